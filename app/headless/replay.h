@@ -1,0 +1,26 @@
+// Replays a play from a script, one command a line (see the README for the commands): the
+// way to reproduce any play exactly, and the way the scenario tests drive whole plays.
+#pragma once
+
+#include <iosfwd>
+#include <stdexcept>
+#include <string_view>
+
+#include "headless_play.h"
+
+namespace headless {
+
+// What is wrong with one line of a script.
+class ScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Carries out one line on the play; a dump goes to `out`. Throws ScriptError.
+void runLine(HeadlessPlay& play, std::string_view line, std::ostream& out);
+
+// Carries out a whole script. Returns the exit status: 0 at its end, or 2 after writing
+// "line N: what is wrong" to `err` at the first bad line.
+int runScript(std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace headless

@@ -1,0 +1,50 @@
+// The middle of the platform: it owns no state of the play, only the order of events. It raises
+// the window's events into the handlers one at a time, each running to its end, and keeps the
+// timers on the back end's clock.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/scene.h"
+#include "forms/timers.h"
+
+namespace forms {
+
+// The event handlers of one window.
+class FormEvents {
+  public:
+    virtual ~FormEvents() = default;
+    virtual void Load() = 0;
+    virtual void KeyPress(std::int16_t keyAscii) = 0;
+    virtual void Timer(TimerId timer) = 0;
+};
+
+// A virtual clock that tests and replays move by hand, or the real one of a window.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual Millis now() const = 0;
+};
+
+class Form {
+  public:
+    Form(Scene& scene, FormEvents& events, const Clock& clock);
+
+    // Raises Load once. Its message box is modal, so the timers' first periods start when the
+    // handler has returned, not while the player is still reading the box.
+    void load();
+    void keyPress(std::int16_t keyAscii);
+    // Raises one Timer event of `timer` now, if it is enabled, outside its schedule.
+    void raiseTimer(TimerId timer);
+    // Raises every tick that has fallen due by the clock's now, in time order.
+    void runDueTimers();
+
+    Scene& scene() { return scene_; }
+
+  private:
+    Scene& scene_;
+    FormEvents& events_;
+    const Clock& clock_;
+};
+
+}  // namespace forms

@@ -1,0 +1,68 @@
+#include "forms/convert.h"
+#include "logic/lapkor.h"
+#include "window/lapkor_design.h"
+
+namespace logic {
+
+using forms::single;
+using namespace window;
+
+namespace {
+constexpr std::int16_t kLeft = 52;     // "4"
+constexpr std::int16_t kRight = 54;    // "6"
+constexpr std::int16_t kPause = 112;   // "p"
+constexpr std::int16_t kResume = 111;  // "o"
+constexpr double kStep = 80;
+constexpr double kRevealPerLevel = 1200;
+}  // namespace
+
+// Every block runs for every character; at most one of them acts, since the code is fixed.
+void Lapkor::KeyPress(std::int16_t KeyAscii) {
+    moveLeft(KeyAscii);
+    moveRight(KeyAscii);
+    pause(KeyAscii);
+    resume(KeyAscii);
+}
+
+void Lapkor::moveLeft(std::int16_t KeyAscii) {
+    const double L7 = scene_[Label7].left();
+    const double X = scene_[Image2].left();
+    if (X > single(L7 + 15 + 50) && KeyAscii == kLeft) {
+        scene_[Image2].setLeft(single(double{scene_[Image2].left()} - kStep));
+    }
+}
+
+void Lapkor::moveRight(std::int16_t KeyAscii) {
+    const double w = scene_[Image2].width();
+    const double W = scene_.window().width;
+    const double W2 = scene_.window().width;
+    const double L6 = scene_[Label6].left();
+    const double X = scene_[Image2].left();
+    if (single(X + w + kStep) < single(W - (W2 - L6)) && KeyAscii == kRight) {
+        scene_[Image2].setLeft(single(double{scene_[Image2].left()} + kStep));
+    }
+}
+
+void Lapkor::pause(std::int16_t KeyAscii) {
+    if (KeyAscii != kPause) {
+        return;
+    }
+    scene_[Timer1].setEnabled(false);
+    scene_[Timer2].setEnabled(false);
+    const double level = forms::textToNumber(scene_[Label5].caption());
+    scene_[Image3].setHeight(single((level - 1) * kRevealPerLevel));
+    scene_[Image3].setVisible(true);
+    scene_[Label24].setVisible(true);
+}
+
+void Lapkor::resume(std::int16_t KeyAscii) {
+    if (KeyAscii != kResume) {
+        return;
+    }
+    scene_[Timer1].setEnabled(true);
+    scene_[Timer2].setEnabled(true);
+    scene_[Image3].setVisible(false);
+    scene_[Label24].setVisible(false);
+}
+
+}  // namespace logic

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: once in an optimised build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+tools/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+jobs=$(nproc)
+run() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DLAPKOR_WERROR=ON "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+echo "== optimised build"
+run build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPKOR_BENCH=ON
+echo "== sanitizers (address, undefined)"
+run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON

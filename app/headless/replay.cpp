@@ -1,6 +1,7 @@
 #include "replay.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -58,7 +59,7 @@ double unitFraction(std::string_view word) {
     double value = 0;
     const auto [end, error] =
         std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-    if (error != std::errc{} || end != word.data() + word.size()) {
+    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
         throw ScriptError("random number '" + std::string(word) + "' is not a decimal number");
     }
     if (!(value >= 0 && value < 1)) {

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "headless/headless_play.h"
+
+namespace {
+
+using namespace window;
+
+TEST(Startup, TellsTheAimAndKeysThenTurnsLightBlueAndZeroesTheScore) {
+    headless::HeadlessPlay play;
+    play.rules.module1().Score = 7;
+    EXPECT_EQ(play.scene.window().backColour, 0x00008000u);
+
+    play.form.load();
+
+    ASSERT_EQ(play.messageBox.shown().size(), 1u);
+    const auto& box = play.messageBox.shown()[0];
+    EXPECT_EQ(box.prompt,
+              "Úkolem hry je chytat padající pulitry. Numerická klávesnice : 4 - DOLEVA, 6 - "
+              "DOPRAVA");
+    EXPECT_EQ(box.title, "Ovládání hry");
+    EXPECT_EQ(box.style, 64);
+    EXPECT_EQ(play.scene.window().backColour, 0x00F1D8B7u);
+    EXPECT_EQ(play.rules.module1().Score, 0);
+}
+
+TEST(Startup, LeavesThePlayRunningAsDesigned) {
+    headless::HeadlessPlay play;
+    play.form.load();
+
+    EXPECT_TRUE(play.scene[Timer1].enabled());
+    EXPECT_TRUE(play.scene[Timer2].enabled());
+    EXPECT_EQ(play.scene[Timer1].interval(), 1000);
+    EXPECT_EQ(play.scene[Timer2].interval(), 130);
+    EXPECT_FALSE(play.rules.module1().DropCount.has_value());
+    EXPECT_EQ(play.scene[Label1].caption(), "0");
+    EXPECT_EQ(play.scene[Label5].caption(), "1");
+    EXPECT_EQ(play.scene[Label15].caption(), "0");
+    for (const auto banner : {Label2, Label13, Label24}) {
+        EXPECT_FALSE(play.scene[banner].visible());
+    }
+}
+
+// The box is modal: the first periods start once it has been closed.
+TEST(Startup, TimersCountFromTheClosingOfTheMessageBox) {
+    headless::HeadlessPlay play;
+    play.clock.advance(5000);
+    play.form.load();
+
+    EXPECT_EQ(play.scene[Timer2].deadline(), 5130);
+    EXPECT_EQ(play.scene[Timer1].deadline(), 6000);
+}
+
+}  // namespace

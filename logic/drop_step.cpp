@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <span>
+#include <utility>
+
 #include "forms/convert.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
@@ -25,7 +29,8 @@ void Lapkor::Timer2_Timer() {
 
     // Every drop falls, hidden ones and those far below the field too. All fall in one pass
     // before any is settled: settling a drop reads only that drop, the catcher and the score.
-    for (Twips& top : drops.tops().first(static_cast<std::size_t>(n))) {
+    const auto count = static_cast<std::size_t>(n);
+    for (Twips& top : drops.tops().first(count)) {
         top = single(double{top} + kFall);
     }
 
@@ -33,15 +38,35 @@ void Lapkor::Timer2_Timer() {
     // be caught or missed. The end test and the level table look at the score alone, and
     // doing them again on an unchanged score changes nothing; so running them after the first
     // drop and after each drop that reached a band acts exactly as running them after every
-    // drop, at a fraction of the cost of a play with thousands of drops.
-    for (std::int16_t i = 1; i <= n; ++i) {
-        const Twips bottom = single(double{drops.top(i)} + scene_[Image1].height());
-        const Twips catcherTop = scene_[Image2].top();
-        const bool withinReach = bottom > catcherTop && bottom < single(catcherTop + kMissBand);
-        if (i == 1 || withinReach) {
-            settleDrop(i);
-            endTest();
-            levelTable();
+    // drop, at a fraction of the cost in a play with thousands of drops.
+    const Twips dropHeight = scene_[Image1].height();
+    const Twips catcherTop = scene_[Image2].top();
+    const Twips reachEnd = single(catcherTop + kMissBand);
+    const std::span<const Twips> tops = std::as_const(drops).tops().first(count);
+    const auto withinReach = [&](Twips top) {
+        const Twips bottom = single(double{top} + dropHeight);
+        return int{bottom > catcherTop} & int{bottom < reachEnd};  // no branch: vectorisable
+    };
+    const auto settle = [&](std::size_t slot) {
+        settleDrop(static_cast<std::int16_t>(slot + 1));
+        endTest();
+        levelTable();
+    };
+
+    settle(0);
+    // Blocks of drops are passed over by one test without branches, which the compiler turns
+    // into vector instructions; nearly every block of a long play lies far below the field.
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t start = 1; start < count; start += kBlock) {
+        const std::size_t end = std::min(count, start + kBlock);
+        int withinReachCount = 0;
+        for (std::size_t slot = start; slot < end; ++slot) {
+            withinReachCount += withinReach(tops[slot]);
+        }
+        for (std::size_t slot = start; withinReachCount > 0 && slot < end; ++slot) {
+            if (withinReach(tops[slot])) {
+                settle(slot);
+            }
         }
     }
 }

@@ -16,6 +16,6 @@ run() {
 }
 
 echo "== optimised build"
-run build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAPKOR_BENCH=ON
+run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON
 echo "== sanitizers (address, undefined)"
 run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON

@@ -32,8 +32,9 @@ std::string dump(const HeadlessPlay& play) {
     const forms::Scene& scene = play.scene;
     const forms::ImageArray& drops = scene.array(Image1);
     ordered_json dropList = ordered_json::array();
-    for (std::int16_t n = 1; n <= drops.count(); ++n) {
-        dropList.push_back({number(drops.left(n)), number(drops.top(n)), drops.visible(n)});
+    for (int n = 1; n <= drops.count(); ++n) {
+        const auto i = static_cast<std::int16_t>(n);
+        dropList.push_back({number(drops.left(i)), number(drops.top(i)), drops.visible(i)});
     }
     ordered_json boxes = ordered_json::array();
     for (const auto& box : play.messageBox.shown()) {

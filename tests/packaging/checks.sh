@@ -1,0 +1,50 @@
+# Checks shared by the install and the .deb tests, sourced by both.
+# shellcheck shell=bash
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+app_id=org.lapkor.Lapkor
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The expected files, relative to the prefix, one a line; the program goes to $bindir.
+expected_files() {
+    grep -v '^#' "$here/installed_files.txt" | sed "s|^bin/|$bindir/|"
+}
+
+# A scratch directory removed when the test ends, whatever way it ends.
+make_scratch() {
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+}
+
+# check_installed PREFIX: every file is there, and what the desktop and the software centres
+# read from them is valid and points at files that exist.
+check_installed() {
+    local prefix=$1 file
+    while read -r file; do
+        [ -f "$prefix/$file" ] || fail "$file is not installed"
+    done < <(expected_files)
+    [ -x "$prefix/$bindir/lapkor" ] || fail "$bindir/lapkor is not executable"
+
+    local desktop=$prefix/share/applications/$app_id.desktop
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+    appstreamcli validate --no-net --explain "$prefix/share/metainfo/$app_id.metainfo.xml" ||
+        fail "appstreamcli rejects the metainfo file"
+
+    grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
+    local size
+    for size in 16 32 48 64 128; do
+        file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
+            grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not a PNG of that size"
+    done
+    file -b "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q '^SVG' ||
+        fail "the scalable icon is not SVG"
+
+    local warnings
+    warnings=$(zcat "$prefix/share/man/man6/lapkor.6.gz" | groff -man -ww -z -Tutf8 2>&1)
+    [ -z "$warnings" ] || fail "the manual page draws warnings: $warnings"
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# cpack makes lapkor_<version>_amd64.deb with the files and Debian's package names as
+# dependencies; unpacked into a scratch root, the game starts from its desktop entry.
+# Usage: deb_test.sh CPACK BUILD_DIR VERSION BINDIR
+source "$(dirname "$0")/checks.sh"
+cpack=$1 build=$2 version=$3 bindir=$4
+make_scratch
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
+deb=$scratch/out/lapkor_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$scratch/out")"
+
+info=$(dpkg-deb --info "$deb")
+for field in "Package: lapkor" "Version: $version" "Section: games" "Priority: optional" \
+    "Maintainer: Lapkor developers <dev@lapkor.invalid>"; do
+    grep -qx " $field" <<<"$info" || fail "the control file lacks '$field': $info"
+done
+depends=$(sed -n 's/^ Depends: //p' <<<"$info")
+# The Qt libraries come from dpkg-shlibdeps with version bounds; the platform plugin by hand.
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+    grep -Fqx "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+done
+grep -Eq "libqt6widgets6 \(>= 6" <<<"$depends" || fail "Depends sets no Qt version bound: $depends"
+
+contents=$(dpkg-deb --contents "$deb")
+while read -r file; do
+    grep -Eq " \./usr/$file$" <<<"$contents" || fail "the package lacks /usr/$file"
+done < <(expected_files)
+# Owned by root, directories and the program 755, everything else 644.
+odd=$(awk -v program="./usr/$bindir/lapkor" '{ want = $1 ~ /^d/ ? "drwxr-xr-x" : $NF == program ? "-rwxr-xr-x" : "-rw-r--r--" }
+    $2 != "root/root" || $1 != want' <<<"$contents")
+[ -z "$odd" ] || fail "odd owners or modes: $odd"
+
+dpkg-deb -x "$deb" "$scratch/root"
+check_installed "$scratch/root/usr"
+file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' || fail "the program is not stripped"
+
+# Start the game the way the menu does: the command of the desktop entry, on its own X server.
+exec_line=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$app_id.desktop")
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; [ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$scratch/display")"
+
+# shellcheck disable=SC2086 # the Exec line is a command and its arguments
+PATH="$scratch/root/usr/$bindir:$PATH" QT_QPA_PLATFORM=xcb $exec_line &
+game=$!
+window=
+for _ in $(seq 150); do
+    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed a window"
+    window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "the game showed no window within 30 s"
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
+echo "the .deb: OK; Depends: $depends; window $window: $(xdotool getwindowname "$window")"

@@ -37,7 +37,8 @@ check_installed "$scratch/root/usr"
 file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' || fail "the program is not stripped"
 
 # Start the game the way the menu does: the command of the desktop entry, on its own X server.
-exec_line=$(sed -n 's/^Exec=//p' "$scratch/root/usr/share/applications/$app_id.desktop")
+desktop=$scratch/root/usr/share/applications/$app_id.desktop
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; [ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
@@ -60,4 +61,8 @@ done
 [ -n "$window" ] || fail "the game showed no window within 30 s"
 sleep 1
 kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
+# Docks and task bars tie the window to its menu entry, and so to its icon, by the window class.
+wm_class=$(xprop -id "$window" WM_CLASS)
+grep -Fq "\"$(sed -n 's/^StartupWMClass=//p' "$desktop")\"" <<<"$wm_class" ||
+    fail "the window's class does not match StartupWMClass: $wm_class"
 echo "the .deb: OK; Depends: $depends; window $window: $(xdotool getwindowname "$window")"

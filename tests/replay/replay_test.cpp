@@ -51,6 +51,9 @@ struct BadLine {
     const char* script;
     const char* error;
 };
+void PrintTo(const BadLine& line, std::ostream* os) {
+    *os << ::testing::PrintToString(line.script);
+}
 class ReplayError : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ReplayError, StopsAtTheLineWithStatusTwo) {

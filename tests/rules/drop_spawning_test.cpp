@@ -22,6 +22,9 @@ struct Draw {
     double r;
     float column;
 };
+void PrintTo(const Draw& draw, std::ostream* os) {
+    *os << "column " << draw.column;
+}
 class SpawnColumn : public PlayTest, public ::testing::WithParamInterface<Draw> {};
 
 TEST_P(SpawnColumn, RunsFromTheLeftLineToShortOfTheRightLine) {

@@ -30,6 +30,9 @@ struct Column {
     int left;
     bool overlaps;
 };
+void PrintTo(const Column& column, std::ostream* os) {
+    *os << "left " << column.left;
+}
 class DropAgainstCatcher : public PlayTest, public ::testing::WithParamInterface<Column> {};
 
 TEST_P(DropAgainstCatcher, IsCaughtOnceOrMissedOnce) {

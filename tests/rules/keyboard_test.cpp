@@ -51,6 +51,9 @@ struct Pause {
     const char* level;
     float height;
 };
+void PrintTo(const Pause& pause, std::ostream* os) {
+    *os << "level " << pause.level;
+}
 class PauseAtLevel : public Keyboard, public ::testing::WithParamInterface<Pause> {};
 
 TEST_P(PauseAtLevel, UncoversAFifthOfThePicturePerLevelAboveTheFirst) {

@@ -20,6 +20,9 @@ struct Row {
     const char* level;
     const char* share;
 };
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << "score " << row.score;
+}
 class LevelRow : public Levels, public ::testing::WithParamInterface<Row> {};
 
 TEST_P(LevelRow, ActsWhenTheScoreEqualsItsValue) {

@@ -16,9 +16,10 @@ for field in "Package: lapkor" "Version: $version" "Section: games" "Priority: o
     grep -qx " $field" <<<"$info" || fail "the control file lacks '$field': $info"
 done
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
-# The Qt libraries come from dpkg-shlibdeps with version bounds; the platform plugin by hand.
+# The libraries come from dpkg-shlibdeps with version bounds; the plugin and the font by hand.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 \
+    qt6-qpa-plugins fonts-liberation2; do
     grep -Fqx "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 grep -Eq "libqt6widgets6 \(>= 6" <<<"$depends" || fail "Depends sets no Qt version bound: $depends"
@@ -52,17 +53,23 @@ export DISPLAY=":$(cat "$scratch/display")"
 # shellcheck disable=SC2086 # the Exec line is a command and its arguments
 PATH="$scratch/root/usr/$bindir:$PATH" QT_QPA_PLATFORM=xcb $exec_line &
 game=$!
-window=
-for _ in $(seq 150); do
-    kill -0 "$game" 2>/dev/null || fail "the game ended before it showed a window"
-    window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -1) && break
-    sleep 0.2
-done
-[ -n "$window" ] || fail "the game showed no window within 30 s"
-sleep 1
-kill -0 "$game" 2>/dev/null || fail "the game ended by itself"
+# wait_for_window SEARCH_ARGS...: the first visible window of the game that matches.
+wait_for_window() {
+    local _ found
+    for _ in $(seq 150); do
+        kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its window"
+        found=$(xdotool search --onlyvisible --pid "$game" "$@" 2>/dev/null | head -1) &&
+            echo "$found" && return
+        sleep 0.2
+    done
+    fail "the game showed no window matching '$*' within 30 s"
+}
+# First the message box with the keys; once it is answered, the play window.
+message_box=$(wait_for_window)
+xdotool windowfocus --sync "$message_box" key Return
+window=$(wait_for_window --name '^Form1$')
 # Docks and task bars tie the window to its menu entry, and so to its icon, by the window class.
 wm_class=$(xprop -id "$window" WM_CLASS)
 grep -Fq "\"$(sed -n 's/^StartupWMClass=//p' "$desktop")\"" <<<"$wm_class" ||
     fail "the window's class does not match StartupWMClass: $wm_class"
-echo "the .deb: OK; Depends: $depends; window $window: $(xdotool getwindowname "$window")"
+echo "the .deb: OK; Depends: $depends"

@@ -1,0 +1,51 @@
+#include "forms/qt/form_window.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "forms/qt/qstring.h"
+#include "forms/qt/scene_image.h"
+#include "forms/qt/scene_painter.h"
+
+namespace forms::qt {
+
+FormWindow::FormWindow(Form& form, const Clock& clock, const Pictures& pictures)
+    : form_(form), pictures_(pictures), timers_(form, clock, [this] { afterEvent(); }) {
+    const FormDesign& design = form.scene().design();
+    setWindowTitle(toQString(design.window.caption));
+    setWindowIcon(pictures.icon);
+    // Opened at the client area's size; resizing later moves and scales nothing.
+    resize(clientSize(design));
+    // The painter covers every pixel, so Qt need not clear the window first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    afterEvent();
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, form_.scene(), pictures_, size());
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    // One KeyPress per character typed, auto-repeat included: "4" comes as the same text from
+    // the main row and from the keypad with Num Lock on.
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    for (const QChar character : text) {
+        form_.keyPress(static_cast<std::int16_t>(character.unicode()));
+        afterEvent();
+    }
+}
+
+void FormWindow::afterEvent() {
+    if (form_.scene().takeChanged()) {
+        update();
+    }
+    timers_.rearm();
+}
+
+}  // namespace forms::qt

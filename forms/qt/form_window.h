@@ -1,0 +1,31 @@
+// The window of a form: shows the scene, turns typed characters into KeyPress events and
+// runs the timers. It makes no element of its own, so no child ever takes the focus.
+#pragma once
+
+#include <QWidget>
+
+#include "forms/form.h"
+#include "forms/qt/pictures.h"
+#include "forms/qt/timer_driver.h"
+
+namespace forms::qt {
+
+class FormWindow final : public QWidget {
+  public:
+    // The form has raised Load already; the timers start now.
+    FormWindow(Form& form, const Clock& clock, const Pictures& pictures);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    // Draws again if the event changed the scene, and follows any change of the timers.
+    void afterEvent();
+
+    Form& form_;
+    const Pictures& pictures_;
+    TimerDriver timers_;
+};
+
+}  // namespace forms::qt

@@ -1,0 +1,38 @@
+#include "forms/qt/pictures.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "forms/qt/qstring.h"
+
+namespace forms::qt {
+
+namespace {
+
+QImage loadPicture(const QString& path) {
+    QImage image(path);
+    if (image.isNull()) {
+        throw std::runtime_error("cannot decode the picture " + path.toStdString());
+    }
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+Pictures loadPictures(const FormDesign& design, const QString& directory) {
+    Pictures pictures;
+    pictures.byRow.reserve(design.elements.size());
+    for (const ElementDesign& element : design.elements) {
+        pictures.byRow.push_back(element.picture.empty()
+                                     ? QImage()
+                                     : loadPicture(directory + toQString(element.picture)));
+    }
+    const QString iconPath = directory + toQString(design.window.icon);
+    pictures.icon = QIcon(iconPath);
+    if (pictures.icon.availableSizes().isEmpty()) {
+        throw std::runtime_error("cannot decode the icon " + iconPath.toStdString());
+    }
+    return pictures;
+}
+
+}  // namespace forms::qt

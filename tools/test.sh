@@ -10,7 +10,7 @@ jobs=$(nproc)
 run() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DLAPKOR_WERROR=ON "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DLAPKOR_WERROR=ON -DLAPKOR_ASSET_TOOLS=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 15> kMug = {
     "#AA#AA#AA######",  //
     "#AA#AA#AA##....",  //
     "#AA#AA#AA#.....",  //
-    "##########.....",  //
+    ".##########....",  //
 };
 
 constexpr std::uint8_t kAmber = 0;

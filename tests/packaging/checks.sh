@@ -10,9 +10,9 @@ fail() {
     exit 1
 }
 
-# The expected files, relative to the prefix, one a line; the program goes to $bindir.
+# expected_files BINDIR: the files, relative to the prefix, one a line; the program in BINDIR.
 expected_files() {
-    grep -v '^#' "$here/installed_files.txt" | sed "s|^bin/|$bindir/|"
+    grep -v '^#' "$here/installed_files.txt" | sed "s|^bin/|$1/|"
 }
 
 # A scratch directory removed when the test ends, whatever way it ends.
@@ -21,13 +21,13 @@ make_scratch() {
     trap 'rm -rf "$scratch"' EXIT
 }
 
-# check_installed PREFIX: every file is there, and what the desktop and the software centres
-# read from them is valid and points at files that exist.
+# check_installed PREFIX BINDIR: every file is there, and what the desktop and the software
+# centres read from them is valid and points at files that exist.
 check_installed() {
-    local prefix=$1 file
+    local prefix=$1 bindir=$2 file
     while read -r file; do
         [ -f "$prefix/$file" ] || fail "$file is not installed"
-    done < <(expected_files)
+    done < <(expected_files "$bindir")
     [ -x "$prefix/$bindir/lapkor" ] || fail "$bindir/lapkor is not executable"
 
     local desktop=$prefix/share/applications/$app_id.desktop
@@ -39,7 +39,8 @@ check_installed() {
     local size
     for size in 16 32 48 64 128; do
         file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |
-            grep -q "^PNG image data, $size x $size," || fail "the ${size}x$size icon is not a PNG of that size"
+            grep -q "^PNG image data, $size x $size," ||
+            fail "the ${size}x$size icon is not a PNG of that size"
     done
     file -b "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" | grep -q '^SVG' ||
         fail "the scalable icon is not SVG"

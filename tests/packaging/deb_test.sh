@@ -2,6 +2,7 @@
 # cpack makes lapkor_<version>_amd64.deb with the files and Debian's package names as
 # dependencies; unpacked into a scratch root, the game starts from its desktop entry.
 # Usage: deb_test.sh CPACK BUILD_DIR VERSION BINDIR
+# shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
 cpack=$1 build=$2 version=$3 bindir=$4
 make_scratch
@@ -27,15 +28,17 @@ grep -Eq "libqt6widgets6 \(>= 6" <<<"$depends" || fail "Depends sets no Qt versi
 contents=$(dpkg-deb --contents "$deb")
 while read -r file; do
     grep -Eq " \./usr/$file$" <<<"$contents" || fail "the package lacks /usr/$file"
-done < <(expected_files)
+done < <(expected_files "$bindir")
 # Owned by root, directories and the program 755, everything else 644.
-odd=$(awk -v program="./usr/$bindir/lapkor" '{ want = $1 ~ /^d/ ? "drwxr-xr-x" : $NF == program ? "-rwxr-xr-x" : "-rw-r--r--" }
+odd=$(awk -v program="./usr/$bindir/lapkor" '
+    { want = $1 ~ /^d/ ? "drwxr-xr-x" : $NF == program ? "-rwxr-xr-x" : "-rw-r--r--" }
     $2 != "root/root" || $1 != want' <<<"$contents")
 [ -z "$odd" ] || fail "odd owners or modes: $odd"
 
 dpkg-deb -x "$deb" "$scratch/root"
-check_installed "$scratch/root/usr"
-file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' || fail "the program is not stripped"
+check_installed "$scratch/root/usr" "$bindir"
+file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' ||
+    fail "the program is not stripped"
 
 # Start the game the way the menu does: the command of the desktop entry, on its own X server.
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
@@ -48,8 +51,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$scratch/display")"
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY
 
+# The X platform, as on a player's desktop, whatever the test environment asks of Qt.
 # shellcheck disable=SC2086 # the Exec line is a command and its arguments
 PATH="$scratch/root/usr/$bindir:$PATH" QT_QPA_PLATFORM=xcb $exec_line &
 game=$!

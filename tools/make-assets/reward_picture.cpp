@@ -99,7 +99,7 @@ void drawBirds(QPainter& p) {
 }
 
 void drawBalloon(QPainter& p) {
-    const QPointF centre = at(58, 112);
+    const QPointF centre = at(104, 98);
     const double radius = 21;
     QPainterPath envelope;
     envelope.moveTo(centre + QPointF(-7, 27));
@@ -298,12 +298,18 @@ void drawAppleTree(QPainter& p) {
     }
 }
 
-void drawPath(QPainter& p) {
+// The sandy path from the door down to the front edge.
+QPainterPath gardenPath() {
     QPainterPath path(at(152, 248));
     path.lineTo(at(176, 248));
     path.cubicTo(at(186, 300), at(140, 330), at(175, 400));
     path.lineTo(at(95, 400));
     path.cubicTo(at(110, 330), at(160, 300), at(152, 248));
+    return path;
+}
+
+void drawPath(QPainter& p) {
+    const QPainterPath path = gardenPath();
     QLinearGradient sand(0, 248, 0, 400);
     sand.setColorAt(0, QColor(235, 215, 170));
     sand.setColorAt(1, QColor(215, 185, 130));
@@ -328,6 +334,18 @@ void drawFence(QPainter& p) {
     }
 }
 
+// Petals as ellipses around `centre`, `distance` out, in the painter's current brush.
+void drawPetals(QPainter& p, QPointF centre, int count, double distance, double length,
+                double width) {
+    for (int petal = 0; petal < count; ++petal) {
+        p.save();
+        p.translate(centre);
+        p.rotate(petal * 360.0 / count);
+        p.drawEllipse(QPointF(distance, 0), length, width);
+        p.restore();
+    }
+}
+
 void drawSunflower(QPainter& p, QPointF head, double size) {
     p.setPen(QPen(QColor(60, 130, 40), size * 0.18));
     p.drawLine(head, head + QPointF(0, size * 6));
@@ -336,13 +354,7 @@ void drawSunflower(QPainter& p, QPointF head, double size) {
     p.drawEllipse(head + QPointF(-size * 0.9, size * 3), size * 0.9, size * 0.4);
     p.drawEllipse(head + QPointF(size * 0.9, size * 4.2), size * 0.9, size * 0.4);
     p.setBrush(QColor(255, 200, 20));
-    for (int petal = 0; petal < 14; ++petal) {
-        p.save();
-        p.translate(head);
-        p.rotate(petal * 360.0 / 14);
-        p.drawEllipse(QPointF(size * 1.3, 0), size * 0.75, size * 0.28);
-        p.restore();
-    }
+    drawPetals(p, head, 14, size * 1.3, size * 0.75, size * 0.28);
     p.setBrush(QColor(110, 60, 20));
     p.drawEllipse(head, size * 0.75, size * 0.75);
 }
@@ -351,6 +363,9 @@ void drawGrass(QPainter& p, Scatter& scatter, double top, double bottom, int bla
     for (int i = 0; i < blades; ++i) {
         const double x = scatter.between(0, kWidth);
         const double y = scatter.between(top, bottom);
+        if (gardenPath().contains(at(x, y))) {
+            continue;  // the path is kept clear
+        }
         const double depth = (y - top) / (bottom - top);
         const double length = 3 + 6 * depth;
         p.setPen(QPen(QColor(40 + static_cast<int>(scatter.between(0, 60)),
@@ -363,31 +378,29 @@ void drawGrass(QPainter& p, Scatter& scatter, double top, double bottom, int bla
 void drawDaisy(QPainter& p, QPointF centre, double size) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    for (int petal = 0; petal < 10; ++petal) {
-        p.save();
-        p.translate(centre);
-        p.rotate(petal * 36.0);
-        p.drawEllipse(QPointF(size, 0), size * 0.7, size * 0.3);
-        p.restore();
-    }
+    drawPetals(p, centre, 10, size, size * 0.7, size * 0.3);
     p.setBrush(QColor(255, 200, 30));
     p.drawEllipse(centre, size * 0.45, size * 0.45);
 }
 
-void drawTulip(QPainter& p, QPointF bloom, const QColor& colour) {
+void drawTulip(QPainter& p, QPointF bloom, const QColor& colour, double scale) {
+    p.save();
+    p.translate(bloom);
+    p.scale(scale, scale);
     p.setPen(QPen(QColor(50, 130, 50), 2));
-    p.drawLine(bloom, bloom + QPointF(0, 30));
+    p.drawLine(at(0, 0), at(0, 30));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(60, 150, 60));
-    p.drawEllipse(bloom + QPointF(-4, 20), 4, 9);
-    QPainterPath cup(bloom + QPointF(-7, -10));
-    cup.lineTo(bloom + QPointF(-3.5, -5));
-    cup.lineTo(bloom + QPointF(0, -11));
-    cup.lineTo(bloom + QPointF(3.5, -5));
-    cup.lineTo(bloom + QPointF(7, -10));
-    cup.cubicTo(bloom + QPointF(8, 2), bloom + QPointF(-8, 2), bloom + QPointF(-7, -10));
+    p.drawEllipse(at(-4, 20), 4, 9);
+    QPainterPath cup(at(-7, -10));
+    cup.lineTo(at(-3.5, -5));
+    cup.lineTo(at(0, -11));
+    cup.lineTo(at(3.5, -5));
+    cup.lineTo(at(7, -10));
+    cup.cubicTo(at(8, 2), at(-8, 2), at(-7, -10));
     p.setBrush(colour);
     p.drawPath(cup);
+    p.restore();
 }
 
 void drawButterfly(QPainter& p, QPointF body) {
@@ -471,13 +484,23 @@ QImage rewardPicture() {
     drawSunflower(p, at(236, 252), 6);
     drawFence(p);
     drawGrass(p, scatter, 318, 400, 420);
-    for (int i = 0; i < 18; ++i) {
-        const QPointF spot = at(scatter.between(6, 170), scatter.between(330, 395));
-        drawDaisy(p, spot, scatter.between(3, 5));
+    for (int i = 0; i < 40; ++i) {
+        const QPointF spot = at(scatter.between(6, 180), scatter.between(326, 396));
+        const double size = scatter.between(3, 5);
+        if (!gardenPath().intersects(QRectF(spot, spot).adjusted(-8, -8, 8, 8))) {
+            drawDaisy(p, spot, size);
+        }
     }
-    drawTulip(p, at(30, 346), QColor(240, 60, 80));
-    drawTulip(p, at(52, 360), QColor(255, 150, 40));
-    drawTulip(p, at(16, 372), QColor(220, 80, 200));
+    const struct {
+        double x, y;
+        QColor colour;
+    } tulips[] = {{28, 340, QColor(240, 60, 80)},  {52, 356, QColor(255, 150, 40)},
+                  {14, 368, QColor(220, 80, 200)}, {76, 374, QColor(250, 220, 50)},
+                  {40, 384, QColor(240, 60, 80)},  {178, 334, QColor(220, 80, 200)},
+                  {244, 330, QColor(255, 150, 40)}};
+    for (const auto& tulip : tulips) {
+        drawTulip(p, at(tulip.x, tulip.y), tulip.colour, 0.9 + (tulip.y - 330) / 80);
+    }
     drawButterfly(p, at(118, 338));
     drawMug(p);
     return picture;

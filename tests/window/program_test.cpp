@@ -1,0 +1,266 @@
+// The program itself: without a display it gives up with one line; under its own Xvfb it is
+// played from the keyboard, as a player would, and watched through screenshots.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace window_test {
+namespace {
+
+const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
+
+void startCoreApplication() {
+    static int argc = 1;
+    static char name[] = "program_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+struct Finished {
+    int exitCode;
+    QProcess::ExitStatus exitStatus;
+    QByteArray errors;
+};
+
+Finished runProgram(const QProcessEnvironment& environment) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(kProgram, {});
+    program.waitForFinished(20000);
+    return {program.exitCode(), program.exitStatus(), program.readAllStandardError()};
+}
+
+TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
+    startCoreApplication();
+    const struct {
+        const char* what;
+        const char* display;
+    } cases[] = {{"DISPLAY not set", nullptr}, {"no server at DISPLAY", ":9999"}};
+    for (const auto& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(name);
+        }
+        if (c.display != nullptr) {
+            environment.insert("DISPLAY", c.display);
+        }
+        const Finished run = runProgram(environment);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << c.what;
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_TRUE(run.errors.startsWith("lapkor: ")) << c.what << ": " << run.errors.data();
+        EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << run.errors.data();
+    }
+}
+
+// An X server of the test's own, on the first free display.
+class Xvfb {
+  public:
+    Xvfb() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        // The server writes the number of the display it took.
+        server_.waitForReadyRead(20000);
+        display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());
+    }
+    ~Xvfb() {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    const QString& display() const { return display_; }
+
+  private:
+    QProcess server_;
+    QString display_;
+};
+
+class UnderXvfb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        startCoreApplication();
+        ASSERT_TRUE(runtime_.isValid());
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.remove("QT_QPA_PLATFORM");
+        environment_.remove("WAYLAND_DISPLAY");
+        environment_.insert("DISPLAY", xvfb_.display());
+        environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
+        connection_ = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no Xvfb";
+    }
+    void TearDown() override { xcb_disconnect(connection_); }
+
+    // The first window whose title matches `pattern`, waiting for it to be shown.
+    xcb_window_t findWindow(const QString& pattern) {
+        const QByteArray id = xdotool({"search", "--sync", "--onlyvisible", "--name", pattern});
+        return xcb_window_t(id.split('\n').first().toUInt());
+    }
+    QByteArray xdotool(const QStringList& arguments) {
+        QProcess tool;
+        tool.setProcessEnvironment(environment_);
+        tool.start("xdotool", arguments);
+        tool.waitForFinished(20000);
+        EXPECT_EQ(tool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString();
+        return tool.readAllStandardOutput();
+    }
+    void typeInto(xcb_window_t window, const QString& key) {
+        xdotool({"windowfocus", "--sync", QString::number(window)});
+        xdotool({"key", key});
+    }
+
+    QImage screenshot(xcb_window_t window) {
+        const auto geometry = std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)>(
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr),
+            &free);
+        if (!geometry) {
+            return {};
+        }
+        const auto reply = std::unique_ptr<xcb_get_image_reply_t, decltype(&free)>(
+            xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                nullptr),
+            &free);
+        if (!reply) {
+            return {};
+        }
+        // Depth 24 in 32-bit little-endian pixels: Qt's RGB32.
+        return QImage(xcb_get_image_data(reply.get()), geometry->width, geometry->height,
+                      QImage::Format_RGB32)
+            .copy();
+    }
+    // Takes screenshots until `test` holds for one, for up to five seconds; keeps the last.
+    bool eventually(xcb_window_t window, const QString& step,
+                    const std::function<bool(const QImage&)>& test) {
+        QElapsedTimer clock;
+        clock.start();
+        QImage shot;
+        bool held = false;
+        while (!held && clock.elapsed() < 5000) {
+            shot = screenshot(window);
+            held = !shot.isNull() && test(shot);
+            if (!held) {
+                QThread::msleep(40);
+            }
+        }
+        shot.save(QDir::current().filePath("program_test_" + step + ".png"));
+        return held;
+    }
+    void closeWindow(xcb_window_t window) {
+        const auto atom = [this](const char* name) {
+            const auto reply = std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)>(
+                xcb_intern_atom_reply(
+                    connection_, xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name),
+                    nullptr),
+                &free);
+            return reply->atom;
+        };
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
+    Xvfb xvfb_;
+    QTemporaryDir runtime_;
+    QProcessEnvironment environment_;
+    xcb_connection_t* connection_ = nullptr;
+};
+
+bool tan(QRgb p) {
+    return qRed(p) >= 200 && qGreen(p) >= 180 && qGreen(p) <= 220 && qBlue(p) >= 110 &&
+           qBlue(p) <= 165;
+}
+bool amber(QRgb p) {
+    return qRed(p) > 240 && qGreen(p) > 180 && qGreen(p) < 215 && qBlue(p) < 40;
+}
+
+// The leftmost catcher pixel in the catcher's middle row, in pixels.
+int catcherLeft(const QImage& shot) {
+    for (int x = 0; x < 424; ++x) {
+        if (tan(shot.pixel(x, 422))) {
+            return x;
+        }
+    }
+    return -1;
+}
+int redPixelsOfPauza(const QImage& shot) {
+    int n = 0;
+    for (int y = 160; y < 201; ++y) {
+        for (int x = 152; x < 273; ++x) {
+            n += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
+        }
+    }
+    return n;
+}
+// The lowest row of the play field that shows a drop, or -1.
+int lowestDropRow(const QImage& shot) {
+    for (int y = 439; y >= 0; --y) {
+        for (int x = 17; x < 424; ++x) {
+            if (amber(shot.pixel(x, y))) {
+                return y;
+            }
+        }
+    }
+    return -1;
+}
+int atTwips(double twips) {
+    return int(std::lround(twips / 15));
+}
+
+TEST_F(UnderXvfb, APlayFromTheKeyboard) {
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {});
+    ASSERT_TRUE(lapkor.waitForStarted());
+
+    typeInto(findWindow("^Ovládání hry$"), "Return");
+    const xcb_window_t window = findWindow("^Form1$");
+    const auto catcherAt = [](double twips) {
+        return [twips](const QImage& shot) { return catcherLeft(shot) == atTwips(twips); };
+    };
+    EXPECT_TRUE(eventually(window, "start", [&](const QImage& shot) {
+        return shot.size() == QSize(795, 440) && shot.pixel(100, 100) == qRgb(183, 216, 241) &&
+               catcherAt(3120)(shot);
+    }));
+
+    typeInto(window, "4");
+    EXPECT_TRUE(eventually(window, "4", catcherAt(3120 - 80)));
+    typeInto(window, "6");
+    EXPECT_TRUE(eventually(window, "6", catcherAt(3120)));
+    typeInto(window, "p");
+    EXPECT_TRUE(eventually(window, "p", [](const QImage& s) { return redPixelsOfPauza(s) > 300; }));
+    typeInto(window, "o");
+    EXPECT_TRUE(eventually(window, "o", [](const QImage& s) { return redPixelsOfPauza(s) == 0; }));
+
+    int firstSeen = -1;
+    EXPECT_TRUE(eventually(window, "drop", [&](const QImage& s) {
+        firstSeen = lowestDropRow(s);
+        return firstSeen >= 0;
+    }));
+    EXPECT_TRUE(eventually(window, "drop_fell",
+                           [&](const QImage& s) { return lowestDropRow(s) > firstSeen + 5; }));
+
+    closeWindow(window);
+    ASSERT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+}
+
+}  // namespace
+}  // namespace window_test

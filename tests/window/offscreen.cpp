@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QRegion>
-#include <memory>
 
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -10,14 +9,14 @@
 namespace window_test {
 
 void startOffscreenQt() {
-    static std::unique_ptr<QApplication> application;
-    if (!application) {
+    static int argc = 1;
+    static char name[] = "window_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt cannot be torn down from the exit handlers, after its own globals.
+    [[maybe_unused]] static const QApplication* application = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "window_test";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-    }
+        return new QApplication(argc, argv);
+    }();
 }
 
 const forms::qt::Pictures& lapkorPictures() {

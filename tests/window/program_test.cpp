@@ -23,7 +23,8 @@ void startCoreApplication() {
     static int argc = 1;
     static char name[] = "program_test";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    // Never destroyed: Qt cannot be torn down from the exit handlers, after its own globals.
+    [[maybe_unused]] static const QCoreApplication* application = new QCoreApplication(argc, argv);
 }
 
 struct Finished {

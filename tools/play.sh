@@ -6,5 +6,5 @@ source tools/packages.sh
 tools/install-deps.sh "${BUILD_PACKAGES[@]}"
 
 cmake -S . -B build/play -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAPKOR_TESTS=OFF >/dev/null
-cmake --build build/play --target lapkor
+cmake --build build/play
 exec build/play/app/lapkor "$@"

@@ -1,0 +1,79 @@
+// The cost of one whole frame drawn by the window's renderer, as a play grows: no drop is ever
+// removed, but only the few on the field should cost anything to draw. One iteration is one
+// frame, so the time column reads in nanoseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+
+#include "forms/qt/pictures.h"
+#include "forms/qt/scene_image.h"
+#include "forms/qt/scene_painter.h"
+#include "headless/headless_play.h"
+#include "window/lapkor_pictures.h"
+
+namespace {
+
+using namespace window;
+
+constexpr int kOnField = 5;
+
+// A play after `made` spawns, as it stands at the fastest level: the last five drops on the
+// field a second's fall apart, every older one far below it, every other one of those caught
+// and so hidden.
+void makePlay(headless::HeadlessPlay& play, int made) {
+    play.form.load();
+    forms::ImageArray& drops = play.scene.array(Image1);
+    for (int n = 1; n <= made; ++n) {
+        play.random.queue((n % 97) / 97.0);
+        play.rules.Timer(Timer1);
+        const int age = made - n;  // in seconds
+        drops.setTop(static_cast<std::int16_t>(n), static_cast<float>(age * 1650));
+        if (age >= kOnField && n % 2 == 0) {
+            drops.setVisible(static_cast<std::int16_t>(n), false);
+        }
+    }
+}
+
+void Frame(benchmark::State& state, int made, double ratio) {
+    static const forms::qt::Pictures pictures = forms::qt::loadPictures(kLapkor, kPictureDirectory);
+    headless::HeadlessPlay play;
+    makePlay(play, made);
+    const QSize area = forms::qt::clientSize(kLapkor);
+    // The window's backing store is made once and drawn into again; so is this image.
+    QImage image(area * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        forms::qt::paint(painter, play.scene, pictures, area);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(Frame, no_drops_ratio1, 0, 1.0);
+BENCHMARK_CAPTURE(Frame, five_drops_ratio1, kOnField, 1.0);
+BENCHMARK_CAPTURE(Frame, made_32767_ratio1, 32767, 1.0);
+BENCHMARK_CAPTURE(Frame, no_drops_ratio2, 0, 2.0);
+BENCHMARK_CAPTURE(Frame, five_drops_ratio2, kOnField, 2.0);
+BENCHMARK_CAPTURE(Frame, made_32767_ratio2, 32767, 2.0);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Drawn into images only: no display is needed, nor wanted in the figures.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

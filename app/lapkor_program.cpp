@@ -1,0 +1,49 @@
+#include "lapkor_program.h"
+
+#include <QApplication>
+#include <exception>
+#include <iostream>
+
+#include "forms/clock_seeded_random.h"
+#include "forms/qt/display_check.h"
+#include "forms/qt/form_window.h"
+#include "forms/qt/pictures.h"
+#include "forms/qt/qt_message_box.h"
+#include "forms/scene.h"
+#include "window/lapkor_design.h"
+#include "window/lapkor_pictures.h"
+
+namespace app {
+
+int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
+    if (const auto problem = forms::qt::missingDisplay()) {
+        std::cerr << "lapkor: " << *problem << '\n';
+        return 1;
+    }
+    QApplication application(argc, argv);
+    try {
+        const forms::qt::Pictures pictures =
+            forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
+        QApplication::setWindowIcon(pictures.icon);
+
+        forms::qt::QtMessageBox messageBox;
+        forms::ClockSeededRandom random;
+        forms::Scene scene{window::kLapkor};
+        logic::Lapkor rules{scene, {messageBox, random}};
+        forms::Form form{scene, rules, clock};
+
+        // Load runs before the window is first seen; its message box is the first thing shown.
+        form.load();
+        if (beforeShow) {
+            beforeShow(form, rules);
+        }
+        forms::qt::FormWindow lapkor(form, clock, pictures);
+        lapkor.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::cerr << "lapkor: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The game put together: the scene, the rules and the Qt back end, with its window. The program
+// runs it on the real clock; a measuring tool runs exactly the same game on a clock of its own
+// and may let a long play pass before the window is first seen.
+#pragma once
+
+#include <functional>
+
+#include "forms/form.h"
+#include "logic/lapkor.h"
+
+namespace app {
+
+// Called once Load has returned and before the window is first shown.
+using BeforeShow = std::function<void(forms::Form&, const logic::Lapkor&)>;
+
+// Runs the game until its window is closed and gives the exit status; without a display it
+// says so in one line and fails.
+int runLapkor(int argc, char* argv[], const forms::Clock& clock,
+              const BeforeShow& beforeShow = nullptr);
+
+}  // namespace app

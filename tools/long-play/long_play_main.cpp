@@ -1,0 +1,51 @@
+// The real program after a long play: the game's window exactly as the program builds it, but
+// on a clock that lets the play pass in seconds before the window is first shown; from then on
+// it runs in real time, at the fastest level, for the operating system's accounting to measure
+// (tools/measure-footprint.sh).
+//
+//     lapkor-long-play [DROPS]     (32767, the most a play can make, unless given)
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "autoplayer.h"
+#include "fast_forward_clock.h"
+#include "lapkor_program.h"
+#include "window/lapkor_design.h"
+
+namespace {
+
+// Every tick of both timers, raised by the real schedule and the real rules, with the player
+// steering between them, until `drops` drops have been made.
+void playUntil(forms::Form& form, const logic::Lapkor& rules, long_play::FastForwardClock& clock,
+               int drops) {
+    forms::Scene& scene = form.scene();
+    while (scene.array(window::Image1).count() < drops) {
+        const auto deadline = scene.timers().nextDeadline();
+        if (!deadline) {
+            throw std::runtime_error("the play stopped before the drops were made");
+        }
+        long_play::steerCatcher(form, rules.module1().Score);
+        clock.moveTo(*deadline);
+        form.runDueTimers();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int drops = argc > 1 ? std::atoi(argv[1]) : forms::ImageArray::kMaxIndex;
+    if (argc > 2 || drops < 0 || drops > forms::ImageArray::kMaxIndex) {
+        std::cerr << "usage: lapkor-long-play [DROPS]\n";
+        return 2;
+    }
+    long_play::FastForwardClock clock;
+    return app::runLapkor(
+        argc, argv, clock, [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
+            playUntil(form, rules, clock, drops);
+            clock.goLive();
+            std::cout << "made " << drops << " drops, score " << rules.module1().Score
+                      << ", step every " << form.scene()[window::Timer2].interval() << " ms"
+                      << std::endl;
+        });
+}

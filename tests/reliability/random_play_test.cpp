@@ -181,5 +181,70 @@ TEST_P(RandomPlay, KeepsEveryInvariantAndStepsAsThePlainLoop) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Range(1U, 9U));
 
+// Scenes that no play reaches in order: drops at any top and column, so that many meet the
+// bands in one step, out of index order and at the catcher's very edges, with the score on and
+// around zero and the rows of the level table, in every phase of play.
+class ScrambledScene : public ::testing::TestWithParam<unsigned> {
+  protected:
+    template <typename T>
+    T pick(std::initializer_list<T> values) {
+        return values
+            .begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(generator)];
+    }
+    int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(generator); }
+    float anywhere(float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(generator);
+    }
+    void scramble(ObservedPlay& p) {
+        const float catcher = p.scene()[Image2].left();
+        for (std::int16_t i = 1; i <= p.drops().count(); ++i) {
+            p.drops().setTop(i, uniform(0, 1) ? 5700 + 50 * uniform(0, 12) : anywhere(5600, 6400));
+            p.drops().setLeft(i, uniform(0, 4) ? anywhere(0, 6400)
+                                               : pick({catcher - 255, catcher + 1395, catcher - 254,
+                                                       catcher + 1394}));
+            p.drops().setVisible(i, uniform(0, 4) != 0);
+        }
+    }
+    void setScore(ObservedPlay& p) {
+        p.module1().Score = pick<std::int16_t>(
+            {-2, -1, 0, 1, 9, 10, 11, 19, 20, 21, 29, 30, 31, 39, 40, 41, 49, 50, 51, 52});
+    }
+
+    std::mt19937 generator{GetParam()};
+};
+
+TEST_P(ScrambledScene, StepsAsThePlainLoop) {
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) {
+        ObservedPlay p;
+        ReferenceCheck reference(p);
+        p.tap.before = [&](Event event) { reference.before(event); };
+        p.tap.after = [&](Event event) { reference.after(event); };
+        p.play.random.seed(GetParam() * 100 + round);
+        p.form.load();
+        for (int drop = uniform(1, 400); drop > 0; --drop) {
+            p.form.raiseTimer(Timer1);
+        }
+        for (int move = uniform(-40, 25); move != 0; move += move < 0 ? 1 : -1) {
+            p.form.keyPress(move < 0 ? kLeft : kRight);
+        }
+        scramble(p);
+        setScore(p);
+        p.form.keyPress(pick({kPause, kResume, std::int16_t{0}}));
+        // Raised straight into the rules: a step runs whatever the timers' state.
+        for (int step = 0; step < 30 && !HasFatalFailure(); ++step) {
+            p.tap.Timer(Timer2);
+            if (uniform(0, 3) == 0) {
+                p.form.keyPress(pick({kLeft, kRight}));
+            }
+            if (uniform(0, 9) == 0) {
+                setScore(p);
+            }
+        }
+        EXPECT_EQ(reference.steps(), 30);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ScrambledScene, ::testing::Range(1U, 5U));
+
 }  // namespace
 }  // namespace reliability

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the replay fuzzer with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# straight from the project's sources, then runs it for a short while over the corpus kept in
+# the repository. New inputs it finds go to OUT/found, a failing one to OUT/crash-*.
+# Usage: run_fuzz.sh OUT [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+seconds=${2:-45}
+cxx=${CXX_FUZZ:-clang++}
+
+# The headless play only: no toolkit in forms/, logic/ or app/headless/.
+sources=("$root"/forms/*.cpp "$root"/forms/headless/*.cpp "$root"/logic/*.cpp
+    "$root"/app/headless/*.cpp "$root"/tests/reliability/fuzz/replay_fuzz.cpp)
+{
+    echo "flags = -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined" \
+        "-fno-sanitize-recover=all -fno-omit-frame-pointer -I$root -I$root/app"
+    echo "rule cxx"
+    echo "  command = $cxx \$flags -MMD -MF \$out.d -c \$in -o \$out"
+    echo "  depfile = \$out.d"
+    echo "  deps = gcc"
+    echo "rule link"
+    echo "  command = $cxx -fsanitize=fuzzer,address,undefined \$in -o \$out"
+    objects=()
+    for source in "${sources[@]}"; do
+        object="obj/${source#"$root"/}.o"
+        objects+=("$object")
+        echo "build $object: cxx $source"
+    done
+    echo "build replay_fuzz: link ${objects[*]}"
+} >"$out/build.ninja.new"
+mv "$out/build.ninja.new" "$out/build.ninja"
+ninja -C "$out" --quiet replay_fuzz
+
+mkdir -p "$out/found"
+exec "$out/replay_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=4096 -dict="$root/tests/reliability/fuzz/replay.dict" -print_final_stats=1 \
+    -artifact_prefix="$out/" "$out/found" "$root/tests/reliability/fuzz_corpus"

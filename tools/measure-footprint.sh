@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The game's footprint by the operating system's own accounting (/proc): resident memory at the
+# start and after a play has made all 32,767 drops, the CPU used per second of play at the
+# fastest level, and the wake-ups (context switches of all threads) while playing, paused and
+# over. The long play is lapkor-long-play: the same window and rules, fast-forwarded.
+#
+#     tools/measure-footprint.sh BUILD_DIR [SECONDS]     (each figure taken over 20 s unless given)
+set -euo pipefail
+build=${1:?usage: measure-footprint.sh BUILD_DIR [SECONDS]}
+seconds=${2:-20}
+game=$build/app/lapkor
+long_play=$build/tools/long-play/lapkor-long-play
+for program in "$game" "$long_play"; do
+    [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
+done
+
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$scratch"
+}
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
+xvfb=$!
+trap cleanup EXIT
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb
+
+# find_window SEARCH_ARGS...: the first visible window of the game that matches.
+find_window() {
+    local _ found
+    for _ in $(seq 3000); do
+        kill -0 "$pid" 2>/dev/null || { echo "the game ended early" >&2; exit 1; }
+        found=$(xdotool search --onlyvisible --pid "$pid" "$@" 2>/dev/null | head -1)
+        [ -n "$found" ] && echo "$found" && return
+        sleep 0.1
+    done
+    echo "no window matching '$*'" >&2
+    exit 1
+}
+# start COMMAND...: starts the game, answers its message box and waits for the play window.
+start() {
+    "$@" >"$scratch/out" 2>&1 &
+    pid=$!
+    xdotool windowfocus --sync "$(find_window)" key Return
+    window=$(find_window --name '^Form1$')
+}
+stop() {
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+resident_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
+# utime + stime of all threads, in clock ticks; the command name in field 2 has no blanks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+switches() { cat "/proc/$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
+# cpu_and_wakeups LABEL: CPU in per cent of one core and wake-ups per second over $seconds.
+cpu_and_wakeups() {
+    local ticks0 switches0 ticks1 switches1
+    ticks0=$(cpu_ticks) switches0=$(switches)
+    sleep "$seconds"
+    ticks1=$(cpu_ticks) switches1=$(switches)
+    awk -v label="$1" -v t="$((ticks1 - ticks0))" -v s="$((switches1 - switches0))" \
+        -v hz="$(getconf CLK_TCK)" -v secs="$seconds" 'BEGIN {
+            printf "%-44s CPU %5.2f %% of a core, %6.1f wake-ups/s (%d in %d s)\n",
+                label, 100 * t / hz / secs, s / secs, s, secs }'
+}
+# Waits until a second passes with at most two wake-ups: the play is over.
+wait_until_quiet() {
+    local _ before
+    for _ in $(seq 120); do
+        before=$(switches)
+        sleep 1
+        [ $(($(switches) - before)) -le 2 ] && return
+    done
+    echo "the play never stopped" >&2
+    exit 1
+}
+
+echo "== $(nproc) x $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+
+start "$game"
+sleep 2
+start_kb=$(resident_kb)
+echo "lapkor at the start:                         resident $start_kb kB"
+cpu_and_wakeups "lapkor playing, 130 ms level, first drops:"
+xdotool windowfocus --sync "$window" key p
+sleep 1
+cpu_and_wakeups "lapkor paused:"
+xdotool windowfocus --sync "$window" key o
+# Nobody steers: the first drop that is not caught ends the play.
+wait_until_quiet
+cpu_and_wakeups "lapkor over:"
+stop
+
+start "$long_play" 0
+sleep 2
+base_kb=$(resident_kb)
+echo "lapkor-long-play 0 at the start:             resident $base_kb kB"
+stop
+
+start "$long_play"
+grep '^made' "$scratch/out"
+# The last drops made fall out of the field first.
+sleep 5
+long_kb=$(resident_kb)
+awk -v long="$long_kb" -v base="$base_kb" 'BEGIN {
+    printf "lapkor-long-play after 32767 drops:          resident %d kB (%.1f MB), %.1f bytes a drop above the start\n",
+        long, long / 1024, (long - base) * 1024 / 32767 }'
+cpu_and_wakeups "32767 drops made, 30 ms level:"
+xdotool windowfocus --sync "$window" key p
+sleep 1
+cpu_and_wakeups "32767 drops made, paused:"
+stop

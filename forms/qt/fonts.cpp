@@ -1,9 +1,9 @@
 #include "forms/qt/fonts.h"
 
-#include "forms/qt/qstring.h"
-
 #include <QStringList>
 #include <cmath>
+
+#include "forms/qt/qstring.h"
 
 namespace forms::qt {
 

@@ -1,9 +1,9 @@
 #include "forms/qt/qt_message_box.h"
 
-#include "forms/qt/qstring.h"
-
 #include <QMessageBox>
 #include <stdexcept>
+
+#include "forms/qt/qstring.h"
 
 namespace forms::qt {
 

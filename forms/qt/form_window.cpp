@@ -10,7 +10,10 @@
 namespace forms::qt {
 
 FormWindow::FormWindow(Form& form, const Clock& clock, const Pictures& pictures)
-    : form_(form), pictures_(pictures), timers_(form, clock, [this] { afterEvent(); }) {
+    : form_(form),
+      pictures_(pictures),
+      damage_(form.scene(), clientSize(form.scene().design())),
+      timers_(form, clock, [this] { afterEvent(); }) {
     const FormDesign& design = form.scene().design();
     setWindowTitle(toQString(design.window.caption));
     setWindowIcon(pictures.icon);
@@ -43,7 +46,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 
 void FormWindow::afterEvent() {
     if (form_.scene().takeChanged()) {
-        update();
+        update(damage_.take(form_.scene(), size()));
     }
     timers_.rearm();
 }

@@ -6,6 +6,7 @@
 
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
+#include "forms/qt/scene_damage.h"
 #include "forms/qt/timer_driver.h"
 
 namespace forms::qt {
@@ -20,11 +21,12 @@ class FormWindow final : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    // Draws again if the event changed the scene, and follows any change of the timers.
+    // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
 
     Form& form_;
     const Pictures& pictures_;
+    SceneDamage damage_;
     TimerDriver timers_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "forms/qt/drops_in_sight.h"
 #include "forms/qt/fonts.h"
 #include "forms/qt/qstring.h"
 
@@ -111,25 +112,14 @@ void paintPicture(QPainter& painter, const QImage& picture, bool stretch, const 
         QRect(0, 0, shownWidth, shownHeight));
 }
 
-// Elements 1 and up of an image array. A play makes up to 32,767 of them and nearly all end
-// hidden or far below the window, so those are passed over without drawing.
+// Elements 1 and up of an image array, those in sight only.
 void paintArray(QPainter& painter, const ImageArray& array, const ElementDesign& design,
                 const Element& element0, const QImage& picture, QSize area,
                 const DeviceGrid& grid) {
-    const Twips width = element0.width(), height = element0.height();
-    const double areaWidth = area.width() * double{kTwipsPerPixel};
-    const double areaHeight = area.height() * double{kTwipsPerPixel};
-    const auto lefts = array.lefts();
-    const auto tops = array.tops();
-    const auto visibles = array.visibles();
-    for (std::size_t i = 0; i < visibles.size(); ++i) {
-        if (visibles[i] == 0 || tops[i] >= areaHeight || tops[i] + height <= 0 ||
-            lefts[i] >= areaWidth || lefts[i] + width <= 0) {
-            continue;
-        }
-        paintPicture(painter, picture, design.stretch, grid.rect(lefts[i], tops[i], width, height),
-                     grid);
-    }
+    forEachDropInSight(array, element0, area, [&](Twips left, Twips top) {
+        paintPicture(painter, picture, design.stretch,
+                     grid.rect(left, top, element0.width(), element0.height()), grid);
+    });
 }
 
 }  // namespace

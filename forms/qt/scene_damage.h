@@ -1,0 +1,45 @@
+// What of the window must be drawn again after an event: every place where an element or a
+// drop was drawn before and every place where it is drawn now, wherever the two differ. In a
+// play at the fastest level only the few drops on the field move, so a step redraws a few
+// small squares instead of the whole window.
+#pragma once
+
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <string>
+#include <vector>
+
+#include "forms/scene.h"
+
+namespace forms::qt {
+
+class SceneDamage {
+  public:
+    // Starts from the scene as it is drawn first.
+    SceneDamage(const Scene& scene, QSize area);
+
+    // The region, in logical pixels, that differs since the last call or the start. `area` is
+    // the part of the window drawn; drops outside it are not drawn and cost nothing here.
+    QRegion take(const Scene& scene, QSize area);
+
+  private:
+    struct Look {
+        Twips left, top, width, height;
+        bool visible;
+        std::string caption;
+        bool operator==(const Look&) const = default;
+    };
+    struct Snapshot {
+        Colour backColour;
+        std::vector<Look> elements;  // by row of the design; timers are never visible
+        // The squares of the drops drawn, per image array, in index order.
+        std::vector<std::vector<QRect>> drops;
+    };
+
+    static Snapshot snapshotOf(const Scene& scene, QSize area);
+
+    Snapshot drawn_;
+};
+
+}  // namespace forms::qt

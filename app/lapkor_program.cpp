@@ -21,6 +21,8 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         return 1;
     }
     QApplication application(argc, argv);
+    // Ties the window to its desktop entry where the window system asks for it (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
     try {
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);

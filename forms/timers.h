@@ -53,7 +53,7 @@ class TimerSchedule {
     // Moves the clock without raising anything; handlers called next see this time as now.
     void setNow(Millis now) { now_ = now; }
 
-    // Every enabled timer starts a fresh period from now.
+    // Every timer starts a fresh period from now (a stopped one does so again when enabled).
     void restartEnabled();
 
     // The earliest deadline among the enabled timers.

@@ -104,15 +104,17 @@ base_kb=$(resident_kb)
 echo "lapkor-long-play 0 at the start:             resident $base_kb kB"
 stop
 
-start "$long_play"
+# The play is let pass up to a little short of the last drop, so that the CPU is measured while
+# drops are still made and falling, the player steering; the memory once all have been made.
+spare=$((seconds + 10))
+start "$long_play" $((32767 - spare))
 grep '^made' "$scratch/out"
-# The last drops made fall out of the field first.
-sleep 5
+cpu_and_wakeups "about 32767 drops made, 30 ms level:"
+sleep $((spare - seconds + 5))
 long_kb=$(resident_kb)
 awk -v long="$long_kb" -v base="$base_kb" 'BEGIN {
     printf "lapkor-long-play after 32767 drops:          resident %d kB (%.1f MB), %.1f bytes a drop above the start\n",
         long, long / 1024, (long - base) * 1024 / 32767 }'
-cpu_and_wakeups "32767 drops made, 30 ms level:"
 xdotool windowfocus --sync "$window" key p
 sleep 1
 cpu_and_wakeups "32767 drops made, paused:"

@@ -1,9 +1,11 @@
 // The real program after a long play: the game's window exactly as the program builds it, but
 // on a clock that lets the play pass in seconds before the window is first shown; from then on
-// it runs in real time, at the fastest level, for the operating system's accounting to measure
-// (tools/measure-footprint.sh).
+// it runs in real time, at the fastest level, with the player still steering, for the operating
+// system's accounting to measure (tools/measure-footprint.sh). Drops go on being made up to
+// the most a play can make.
 //
-//     lapkor-long-play [DROPS]     (32767, the most a play can make, unless given)
+//     lapkor-long-play [DROPS]     (the drops made before the window is shown: 32767 unless given)
+#include <QCoreApplication>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "autoplayer.h"
 #include "fast_forward_clock.h"
 #include "lapkor_program.h"
+#include "live_steering.h"
 #include "window/lapkor_design.h"
 
 namespace {
@@ -44,6 +47,7 @@ int main(int argc, char* argv[]) {
         argc, argv, clock, [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
             playUntil(form, rules, clock, drops);
             clock.goLive();
+            new long_play::LiveSteering(form, rules, QCoreApplication::instance());
             std::cout << "made " << drops << " drops, score " << rules.module1().Score
                       << ", step every " << form.scene()[window::Timer2].interval() << " ms"
                       << std::endl;

@@ -1,7 +1,9 @@
 #include "forms/qt/scene_painter.h"
 
 #include <QColor>
+#include <QPaintEngine>
 #include <QRect>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -134,10 +136,23 @@ void paint(QPainter& painter, const Scene& scene, const Pictures& pictures, QSiz
     painter.fillRect(QRect(0, 0, grid.scaled(area.width()), grid.scaled(area.height())),
                      toQColor(scene.window().backColour));
 
+    // A window asks for the parts an event changed, in device pixels; every element draws
+    // within its rectangle, so one that misses them costs nothing, above all a label's text.
+    // Into an image, with no such limit, all is drawn.
+    const QRegion toDraw = painter.paintEngine()->systemClip();
+    const auto missed = [&toDraw](const QRect& rect) {
+        return !toDraw.isEmpty() && !toDraw.intersects(rect);
+    };
+
     // The design lists the elements front first.
     for (std::size_t row = design.elements.size(); row-- > 0;) {
         const ElementDesign& element = design.elements[row];
         const Element& live = scene.element(row);
+        // The copies of an array's element 0 lie elsewhere and pass their own test.
+        if (!element.indexed &&
+            missed(grid.rect(live.left(), live.top(), live.width(), live.height()))) {
+            continue;
+        }
         switch (element.kind) {
             case Kind::Label:
                 if (live.visible()) {

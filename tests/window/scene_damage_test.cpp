@@ -1,15 +1,19 @@
 // The window draws again only what an event changed. Whatever a play does, no pixel may change
-// outside the damage, or the window would keep showing stale pixels there; and a step of a
-// long play redraws only the drops on the field.
+// outside the damage, or the window would keep showing stale pixels there; a part drawn alone
+// must look as it does in the whole; and a step of a long play redraws only the drops on the
+// field.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRegion>
 #include <functional>
 #include <string>
 
 #include "forms/qt/scene_damage.h"
 #include "forms/qt/scene_image.h"
+#include "forms/qt/scene_painter.h"
 #include "headless/headless_play.h"
 #include "offscreen.h"
 
@@ -76,6 +80,42 @@ TEST_P(SceneDamageTest, NoPixelAnEventChangesLiesOutsideItsDamage) {
         before = after;
     }
     EXPECT_GT(play.rules.module1().Score, 9) << "no drop was caught";
+}
+
+TEST_P(SceneDamageTest, APartDrawnAloneLooksAsInTheWholeAndNothingBesideItIsTouched) {
+    play.random.queue(0.3);
+    play.advance(3000);
+    play.form.keyPress('p');
+    const QImage whole = render();
+    const QColor untouched(1, 2, 3);
+    const struct {
+        std::string name;
+        QRect logical;
+    } parts[] = {
+        {"a caption and its neighbours", {500, 20, 40, 30}},
+        {"a corner of the dotted frame over the reward picture", {530, 18, 20, 20}},
+        {"the banner over the field", {150, 170, 50, 20}},
+        {"a drop and the border line", {10, 0, 120, 60}},
+    };
+    for (const auto& [name, logical] : parts) {
+        QImage part(whole.size(), whole.format());
+        part.setDevicePixelRatio(GetParam());
+        part.fill(untouched);
+        const QRect device(logical.topLeft() * GetParam(), logical.size() * GetParam());
+        // As a window's repaint sets it: the part to draw, in device pixels.
+        part.paintEngine()->setSystemClip(device);
+        QPainter painter(&part);
+        forms::qt::paint(painter, play.scene, lapkorPictures(), area);
+        painter.end();
+        int wrong = 0;
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x) {
+                const QRgb expected = device.contains(x, y) ? whole.pixel(x, y) : untouched.rgb();
+                wrong += part.pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << name;
+    }
 }
 
 TEST_P(SceneDamageTest, AStepOfALongPlayDamagesOnlyTheDropsOnTheField) {

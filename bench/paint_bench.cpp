@@ -51,9 +51,6 @@ void Frame(benchmark::State& state, int made, double ratio) {
         painter.end();
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(Frame, no_drops_ratio1, 0, 1.0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSize>
+#include <algorithm>
 #include <cstddef>
 
 #include "forms/scene.h"
@@ -16,15 +17,25 @@ template <typename Visit>
 void forEachDropInSight(const ImageArray& array, const Element& element0, QSize area,
                         Visit&& visit) {
     const Twips width = element0.width(), height = element0.height();
-    const double areaWidth = area.width() * double{kTwipsPerPixel};
-    const double areaHeight = area.height() * double{kTwipsPerPixel};
+    const auto areaWidth = static_cast<Twips>(area.width() * kTwipsPerPixel);
+    const auto areaHeight = static_cast<Twips>(area.height() * kTwipsPerPixel);
     const auto lefts = array.lefts();
     const auto tops = array.tops();
     const auto visibles = array.visibles();
-    for (std::size_t i = 0; i < visibles.size(); ++i) {
-        if (visibles[i] != 0 && tops[i] < areaHeight && tops[i] + height > 0 &&
-            lefts[i] < areaWidth && lefts[i] + width > 0) {
-            visit(lefts[i], tops[i]);
+    // In a long play nearly every drop lies below the area: a first pass without branches,
+    // which the compiler turns into vector instructions, finds the runs of drops that do not.
+    constexpr std::size_t kRun = 64;
+    for (std::size_t start = 0; start < tops.size(); start += kRun) {
+        const std::size_t end = std::min(tops.size(), start + kRun);
+        int anyAbove = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            anyAbove |= int{tops[i] < areaHeight};
+        }
+        for (std::size_t i = start; anyAbove != 0 && i < end; ++i) {
+            if (tops[i] < areaHeight && visibles[i] != 0 && tops[i] + height > 0 &&
+                lefts[i] < areaWidth && lefts[i] + width > 0) {
+                visit(lefts[i], tops[i]);
+            }
         }
     }
 }

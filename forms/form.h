@@ -3,7 +3,9 @@
 // timers on the back end's clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "forms/scene.h"
 #include "forms/timers.h"
@@ -24,6 +26,11 @@ class Clock {
   public:
     virtual ~Clock() = default;
     virtual Millis now() const = 0;
+    // When the machine's monotonic clock will reach the moment this clock reads `time`, for a
+    // back end that sleeps until then; none for a clock that does not follow the machine's.
+    virtual std::optional<std::chrono::steady_clock::time_point> steadyTimeOf(Millis) const {
+        return std::nullopt;
+    }
 };
 
 class Form {

@@ -15,6 +15,9 @@ class SteadyClock final : public Clock {
                    std::chrono::steady_clock::now() - start_)
             .count();
     }
+    std::optional<std::chrono::steady_clock::time_point> steadyTimeOf(Millis time) const override {
+        return start_ + std::chrono::milliseconds(time);
+    }
 
   private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -1,30 +1,72 @@
 #include "forms/qt/timer_driver.h"
 
-#include <algorithm>
-#include <limits>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <system_error>
 #include <utility>
 
 namespace forms::qt {
 
+namespace {
+
+int makeTimerFd() {
+    const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0) {
+        throw std::system_error(errno, std::generic_category(), "timerfd_create");
+    }
+    return fd;
+}
+
+// A zero time disarms the timer; any other is an absolute time on CLOCK_MONOTONIC, which is
+// the clock of std::chrono::steady_clock.
+itimerspec wakeUpAt(std::chrono::steady_clock::duration sinceBoot) {
+    using namespace std::chrono;
+    const auto whole = duration_cast<seconds>(sinceBoot);
+    itimerspec spec{};
+    spec.it_value.tv_sec = whole.count();
+    spec.it_value.tv_nsec = duration_cast<nanoseconds>(sinceBoot - whole).count();
+    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) {
+        spec.it_value.tv_nsec = 1;  // already due: wake at once rather than disarm
+    }
+    return spec;
+}
+
+}  // namespace
+
 TimerDriver::TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks)
-    : form_(form), clock_(clock), afterTicks_(std::move(afterTicks)) {
-    timer_.setSingleShot(true);
-    // Qt's default coarse timers may be 5 % late, which a 30 ms step would feel.
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { wakeUp(); });
+    : form_(form),
+      clock_(clock),
+      afterTicks_(std::move(afterTicks)),
+      timerFd_(makeTimerFd()),
+      notifier_(timerFd_, QSocketNotifier::Read) {
+    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { wakeUp(); });
+}
+
+TimerDriver::~TimerDriver() {
+    notifier_.setEnabled(false);
+    ::close(timerFd_);
 }
 
 void TimerDriver::rearm() {
     const auto deadline = form_.scene().timers().nextDeadline();
-    if (!deadline) {
-        timer_.stop();
-        return;
+    itimerspec spec{};
+    if (deadline) {
+        const auto steady = clock_.steadyTimeOf(*deadline).value_or(
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(*deadline - clock_.now()));
+        spec = wakeUpAt(steady.time_since_epoch());
     }
-    const Millis wait = std::max<Millis>(0, *deadline - clock_.now());
-    timer_.start(static_cast<int>(std::min<Millis>(wait, std::numeric_limits<int>::max())));
+    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
 }
 
 void TimerDriver::wakeUp() {
+    std::uint64_t expirations = 0;
+    if (::read(timerFd_, &expirations, sizeof expirations) < 0) {
+        return;  // nothing was due: a wake-up that was re-armed meanwhile
+    }
     // A machine that was suspended or stopped in a debugger gets one tick, not a burst.
     form_.scene().timers().forgetMissedTicks(clock_.now());
     form_.runDueTimers();

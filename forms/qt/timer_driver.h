@@ -1,9 +1,11 @@
-// Drives the form's timers on the real clock with one precise single-shot Qt timer, armed for
-// the earliest deadline of the schedule. The schedule keeps absolute deadlines, so late
-// wake-ups never add up to drift; with every timer stopped nothing wakes up at all.
+// Drives the form's timers on the real clock: the game sleeps until the schedule's next
+// deadline, armed as an absolute time on the kernel's monotonic clock (a timerfd watched by the
+// Qt event loop), so a tick wakes the game within the kernel's latency of its deadline, not a
+// rounded millisecond later. The schedule keeps absolute deadlines, so late wake-ups never add
+// up to drift; with every timer stopped nothing wakes up at all.
 #pragma once
 
-#include <QTimer>
+#include <QSocketNotifier>
 #include <functional>
 
 #include "forms/form.h"
@@ -14,9 +16,12 @@ class TimerDriver {
   public:
     // `afterTicks` runs after every wake-up that raised ticks.
     TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks);
+    ~TimerDriver();
+    TimerDriver(const TimerDriver&) = delete;
+    TimerDriver& operator=(const TimerDriver&) = delete;
 
-    // Arms the timer for the schedule's next deadline, or stops it; to be called after every
-    // event, since any handler may start, stop or re-time a timer.
+    // Arms the wake-up for the schedule's next deadline, or disarms it; to be called after
+    // every event, since any handler may start, stop or re-time a timer.
     void rearm();
 
   private:
@@ -25,7 +30,8 @@ class TimerDriver {
     Form& form_;
     const Clock& clock_;
     std::function<void()> afterTicks_;
-    QTimer timer_;
+    int timerFd_;
+    QSocketNotifier notifier_;
 };
 
 }  // namespace forms::qt

@@ -10,6 +10,13 @@ namespace long_play {
 class FastForwardClock final : public forms::Clock {
   public:
     forms::Millis now() const override { return live_ ? base_ + (real_.now() - liveFrom_) : base_; }
+    std::optional<std::chrono::steady_clock::time_point> steadyTimeOf(
+        forms::Millis time) const override {
+        if (!live_) {
+            return std::nullopt;
+        }
+        return real_.steadyTimeOf(time - base_ + liveFrom_);
+    }
     void moveTo(forms::Millis time) { base_ = time; }
     // From now on the clock follows the real one.
     void goLive() {

@@ -43,7 +43,7 @@ file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' ||
 # Start the game the way the menu does: the command of the desktop entry, on its own X server.
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; [ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
 for _ in $(seq 100); do

@@ -1,4 +1,4 @@
-// The real program under stress on an X server of its own (the test runs under xvfb-run): a
+// The real program under stress on an X server of its own (the test runs under with-xvfb.sh): a
 // flood of keys with auto-repeat, sizes from one pixel to far beyond the screen, unmapping and
 // minimising, and closing the start-up box and the window at awkward moments. The program
 // must live through all of it, be idle again soon after the flood, and exit with status 0 when
@@ -33,7 +33,7 @@ class WindowUnderStress : public ::testing::Test {
     void SetUp() override {
         startCoreApplication();
         connection_ = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no X server: run under xvfb-run";
+        ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no X server: run under tests/support/with-xvfb.sh";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS);
         lapkor_.setProcessEnvironment(environment);

@@ -67,8 +67,8 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
 class Xvfb {
   public:
     Xvfb() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        server_.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp"});
         // The server writes the number of the display it took.
         server_.waitForReadyRead(20000);
         display_ = ":" + QString::fromLatin1(server_.readLine().trimmed());

@@ -33,9 +33,12 @@ class WindowUnderStress : public ::testing::Test {
     void SetUp() override {
         startCoreApplication();
         connection_ = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no X server: run under tests/support/with-xvfb.sh";
+        ASSERT_EQ(xcb_connection_has_error(connection_), 0)
+            << "no X server: run under tests/support/with-xvfb.sh";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS);
+        // The Czech title of the box reaches xdotool intact only in a UTF-8 locale, on both sides.
+        environment.insert("LC_ALL", "C.UTF-8");
         lapkor_.setProcessEnvironment(environment);
         lapkor_.start(LAPKOR_PROGRAM, {});
         ASSERT_TRUE(lapkor_.waitForStarted());
@@ -50,6 +53,10 @@ class WindowUnderStress : public ::testing::Test {
 
     QByteArray xdotool(const QStringList& arguments) {
         QProcess tool;
+        // xdotool reads the box's Czech title, and matches it, only in a UTF-8 locale.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        tool.setProcessEnvironment(environment);
         tool.start("xdotool", arguments);
         tool.waitForFinished(60000);
         EXPECT_EQ(tool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString();

@@ -94,6 +94,8 @@ class UnderXvfb : public ::testing::Test {
         environment_.remove("WAYLAND_DISPLAY");
         environment_.insert("DISPLAY", xvfb_.display());
         environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
+        // xdotool reads the box's Czech title, and matches it, only in a UTF-8 locale.
+        environment_.insert("LC_ALL", "C.UTF-8");
         connection_ = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no Xvfb";
     }

@@ -26,13 +26,13 @@ int makeTimerFd() {
 itimerspec wakeUpAt(std::chrono::steady_clock::duration sinceBoot) {
     using namespace std::chrono;
     const auto whole = duration_cast<seconds>(sinceBoot);
-    itimerspec spec{};
-    spec.it_value.tv_sec = whole.count();
-    spec.it_value.tv_nsec = duration_cast<nanoseconds>(sinceBoot - whole).count();
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0) {
-        spec.it_value.tv_nsec = 1;  // already due: wake at once rather than disarm
+    itimerspec timing{};
+    timing.it_value.tv_sec = whole.count();
+    timing.it_value.tv_nsec = duration_cast<nanoseconds>(sinceBoot - whole).count();
+    if (timing.it_value.tv_sec == 0 && timing.it_value.tv_nsec == 0) {
+        timing.it_value.tv_nsec = 1;  // already due: wake at once rather than disarm
     }
-    return spec;
+    return timing;
 }
 
 }  // namespace
@@ -53,13 +53,13 @@ TimerDriver::~TimerDriver() {
 
 void TimerDriver::rearm() {
     const auto deadline = form_.scene().timers().nextDeadline();
-    itimerspec spec{};
+    itimerspec timing{};
     if (deadline) {
         const auto steady = clock_.steadyTimeOf(*deadline).value_or(
             std::chrono::steady_clock::now() + std::chrono::milliseconds(*deadline - clock_.now()));
-        spec = wakeUpAt(steady.time_since_epoch());
+        timing = wakeUpAt(steady.time_since_epoch());
     }
-    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &timing, nullptr);
 }
 
 void TimerDriver::wakeUp() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cpack makes lapkor_<version>_amd64.deb with the files and Debian's package names as
 # dependencies; unpacked into a scratch root, the game starts from its desktop entry.
-# Usage: deb_test.sh CPACK BUILD_DIR VERSION BINDIR
+# Usage: with-xvfb.sh deb_test.sh CPACK BUILD_DIR VERSION BINDIR
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
 cpack=$1 build=$2 version=$3 bindir=$4
@@ -40,19 +40,12 @@ check_installed "$scratch/root/usr" "$bindir"
 file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' ||
     fail "the program is not stripped"
 
-# Start the game the way the menu does: the command of the desktop entry, on its own X server.
+# Start the game the way the menu does: the command of the desktop entry, on the X server the
+# test runs on (with-xvfb.sh).
+[ -n "${DISPLAY:-}" ] || fail "no X server: run under tests/support/with-xvfb.sh"
 desktop=$scratch/root/usr/share/applications/$app_id.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; [ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY
+trap '[ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
 
 # The X platform, as on a player's desktop, whatever the test environment asks of Qt.
 # shellcheck disable=SC2086 # the Exec line is a command and its arguments

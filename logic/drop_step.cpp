@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <span>
 #include <utility>
 
 #include "forms/convert.h"
+#include "forms/sparse_scan.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
 
@@ -43,9 +43,9 @@ void Lapkor::Timer2_Timer() {
     const Twips catcherTop = scene_[Image2].top();
     const Twips reachEnd = single(catcherTop + kMissBand);
     const std::span<const Twips> tops = std::as_const(drops).tops().first(count);
-    const auto withinReach = [&](Twips top) {
-        const Twips bottom = single(double{top} + dropHeight);
-        return int{bottom > catcherTop} & int{bottom < reachEnd};  // no branch: vectorisable
+    const auto withinReach = [&](std::size_t slot) {
+        const Twips bottom = single(double{tops[slot]} + dropHeight);
+        return bool{bottom > catcherTop} & bool{bottom < reachEnd};
     };
     const auto settle = [&](std::size_t slot) {
         settleDrop(static_cast<std::int16_t>(slot + 1));
@@ -54,21 +54,7 @@ void Lapkor::Timer2_Timer() {
     };
 
     settle(0);
-    // Blocks of drops are passed over by one test without branches, which the compiler turns
-    // into vector instructions; nearly every block of a long play lies far below the field.
-    constexpr std::size_t kBlock = 64;
-    for (std::size_t start = 1; start < count; start += kBlock) {
-        const std::size_t end = std::min(count, start + kBlock);
-        int withinReachCount = 0;
-        for (std::size_t slot = start; slot < end; ++slot) {
-            withinReachCount += withinReach(tops[slot]);
-        }
-        for (std::size_t slot = start; withinReachCount > 0 && slot < end; ++slot) {
-            if (withinReach(tops[slot])) {
-                settle(slot);
-            }
-        }
-    }
+    forms::forEachMatch(1, count, withinReach, settle);
 }
 
 void Lapkor::settleDrop(std::int16_t i) {

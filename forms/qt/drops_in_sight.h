@@ -4,10 +4,9 @@
 #pragma once
 
 #include <QSize>
-#include <algorithm>
-#include <cstddef>
 
 #include "forms/scene.h"
+#include "forms/sparse_scan.h"
 
 namespace forms::qt {
 
@@ -22,22 +21,15 @@ void forEachDropInSight(const ImageArray& array, const Element& element0, QSize 
     const auto lefts = array.lefts();
     const auto tops = array.tops();
     const auto visibles = array.visibles();
-    // In a long play nearly every drop lies below the area: a first pass without branches,
-    // which the compiler turns into vector instructions, finds the runs of drops that do not.
-    constexpr std::size_t kRun = 64;
-    for (std::size_t start = 0; start < tops.size(); start += kRun) {
-        const std::size_t end = std::min(tops.size(), start + kRun);
-        int anyAbove = 0;
-        for (std::size_t i = start; i < end; ++i) {
-            anyAbove |= int{tops[i] < areaHeight};
-        }
-        for (std::size_t i = start; anyAbove != 0 && i < end; ++i) {
-            if (tops[i] < areaHeight && visibles[i] != 0 && tops[i] + height > 0 &&
-                lefts[i] < areaWidth && lefts[i] + width > 0) {
+    // In a long play nearly every drop lies below the area.
+    forms::forEachMatch(
+        0, tops.size(), [&](std::size_t i) { return tops[i] < areaHeight; },
+        [&](std::size_t i) {
+            if (visibles[i] != 0 && tops[i] + height > 0 && lefts[i] < areaWidth &&
+                lefts[i] + width > 0) {
                 visit(lefts[i], tops[i]);
             }
-        }
-    }
+        });
 }
 
 }  // namespace forms::qt

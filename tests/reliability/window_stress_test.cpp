@@ -17,6 +17,8 @@
 #include <iostream>
 #include <memory>
 
+#include "../support/xdotool.h"
+
 namespace reliability {
 namespace {
 
@@ -52,19 +54,10 @@ class WindowUnderStress : public ::testing::Test {
     }
 
     QByteArray xdotool(const QStringList& arguments) {
-        QProcess tool;
-        // xdotool reads the box's Czech title, and matches it, only in a UTF-8 locale.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LC_ALL", "C.UTF-8");
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
-        tool.waitForFinished(60000);
-        EXPECT_EQ(tool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString();
-        return tool.readAllStandardOutput();
+        return Xdotool(QProcessEnvironment::systemEnvironment())(arguments);
     }
     QString findWindow(const QString& title) {
-        return QString::fromLatin1(
-            xdotool({"search", "--sync", "--onlyvisible", "--name", title}).split('\n').first());
+        return Xdotool(QProcessEnvironment::systemEnvironment()).findWindow(title);
     }
     void keys(const QString& window, const QStringList& names) {
         xdotool(QStringList{"windowfocus", "--sync", window, "key", "--delay", "0"} + names);

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "../support/xdotool.h"
+
 namespace window_test {
 namespace {
 
@@ -94,7 +96,7 @@ class UnderXvfb : public ::testing::Test {
         environment_.remove("WAYLAND_DISPLAY");
         environment_.insert("DISPLAY", xvfb_.display());
         environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
-        // xdotool reads the box's Czech title, and matches it, only in a UTF-8 locale.
+        // The Czech title of the box reaches xdotool intact only in a UTF-8 locale, on both sides.
         environment_.insert("LC_ALL", "C.UTF-8");
         connection_ = xcb_connect(xvfb_.display().toLatin1().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(connection_), 0) << "no Xvfb";
@@ -103,17 +105,9 @@ class UnderXvfb : public ::testing::Test {
 
     // The first window whose title matches `pattern`, waiting for it to be shown.
     xcb_window_t findWindow(const QString& pattern) {
-        const QByteArray id = xdotool({"search", "--sync", "--onlyvisible", "--name", pattern});
-        return xcb_window_t(id.split('\n').first().toUInt());
+        return xcb_window_t(Xdotool(environment_).findWindow(pattern).toUInt());
     }
-    QByteArray xdotool(const QStringList& arguments) {
-        QProcess tool;
-        tool.setProcessEnvironment(environment_);
-        tool.start("xdotool", arguments);
-        tool.waitForFinished(20000);
-        EXPECT_EQ(tool.exitCode(), 0) << "xdotool " << arguments.join(' ').toStdString();
-        return tool.readAllStandardOutput();
-    }
+    QByteArray xdotool(const QStringList& arguments) { return Xdotool(environment_)(arguments); }
     void typeInto(xcb_window_t window, const QString& key) {
         xdotool({"windowfocus", "--sync", QString::number(window)});
         xdotool({"key", key});

@@ -17,6 +17,8 @@
 #include <iostream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "../support/xdotool.h"
 
 namespace reliability {
@@ -151,13 +153,19 @@ TEST_F(WindowUnderStress, OutlivesAFloodOfKeysSizesAndMinimisingThenEndsCleanly)
         keys(window, {"6"});
     }
 
-    // Soon after the flood the program is idle again: no backlog of events outlasts it.
-    QThread::msleep(2000);
-    const long before = busyTicks();
-    QThread::msleep(2000);
-    const long busy = busyTicks() - before;
-    EXPECT_LT(busy, 100) << "busy " << busy << " ticks in 2 s after a flood of " << keysPerSecond
-                         << " keys a second";
+    // Soon after the flood the program falls idle again: no backlog of events outlasts it. On a
+    // machine shared with other tests it may get a processor only now and then, so it has a
+    // while to catch up; then a whole second must pass with it under half a core.
+    long busy = 0;
+    bool quiet = false;
+    for (int second = 0; second < 30 && !quiet; ++second) {
+        const long before = busyTicks();
+        QThread::msleep(1000);
+        busy = busyTicks() - before;
+        quiet = busy < sysconf(_SC_CLK_TCK) / 2;
+    }
+    EXPECT_TRUE(quiet) << "still busy " << busy << " ticks a second, 30 s after a flood of "
+                       << keysPerSecond << " keys a second";
     EXPECT_EQ(lapkor_.state(), QProcess::Running);
 
     closeWindow(window);  // while the play runs

@@ -46,12 +46,14 @@ function chromiumOnPath() {
     return execFileSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"}).trim();
 }
 
-// Debian's Chromium with a profile of its own that is removed again by close().
-export async function launchChromium() {
+// Debian's Chromium with a profile of its own that is removed again by close(); `options` are
+// playwright's for the context (a touch screen, a pixel ratio).
+export async function launchChromium(options = {}) {
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumOnPath(),
         headless: true,
+        ...options,
         args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update", "--disable-sync"],
     });

@@ -33,7 +33,8 @@
     try {
         const [, drop, catcher, reward] = await Promise.all(
             [font.load(), picture("drop.gif"), picture("catcher.gif"), picture("reward.jpg")]);
-        await createLapkor({pictures: {drop, catcher, reward}, pixelRatio: ratio});
+        const pictures = {"drop.gif": drop, "catcher.gif": catcher, "reward.jpg": reward};
+        await createLapkor({pictures, pixelRatio: ratio});
     } catch (error) {
         refuse("Hru se nepodařilo spustit: " + (error && error.message ? error.message : error));
     }

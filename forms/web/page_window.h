@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <span>
 
+#include "forms/drawing/scene_damage.h"
 #include "forms/form.h"
+#include "forms/web/canvas_target.h"
 #include "forms/web/timer_driver.h"
 
 namespace forms::web {
@@ -14,8 +16,10 @@ namespace forms::web {
 class PageWindow {
   public:
     // The form has raised Load already. `commandKeys` are the characters the rules act on: the
-    // browser keeps its own use of every other key.
-    PageWindow(Form& form, const Clock& clock, std::span<const std::int16_t> commandKeys);
+    // browser keeps its own use of every other key. `ratio` is the canvas's device pixels to a
+    // CSS pixel.
+    PageWindow(Form& form, const Clock& clock, std::span<const std::int16_t> commandKeys,
+               double ratio);
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
@@ -27,10 +31,14 @@ class PageWindow {
     static int typed(void* window, int character);
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
-    void draw();
+    // Draws `region` (logical pixels), or everything when it is empty.
+    void draw(const drawing::Region& region);
 
     Form& form_;
     std::span<const std::int16_t> commandKeys_;
+    double ratio_;
+    CanvasTarget canvas_;
+    drawing::SceneDamage damage_;
     TimerDriver timers_;
     bool started_ = false;
 };

@@ -1,6 +1,6 @@
 #include "forms/convert.h"
 
-#include <charconv>
+#include "forms/decimal.h"
 
 namespace forms {
 
@@ -13,10 +13,7 @@ double textToNumber(std::string_view text) {
     if (start == std::string_view::npos) {
         return 0;
     }
-    double number = 0;
-    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(),
-                                              number, std::chars_format::fixed);
-    return error == std::errc{} ? number : 0;
+    return readDecimal(text.substr(start)).value;
 }
 
 }  // namespace forms

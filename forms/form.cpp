@@ -8,6 +8,10 @@ Form::Form(Scene& scene, FormEvents& events, const Clock& clock)
 void Form::load() {
     scene_.timers().setNow(clock_.now());
     events_.Load();
+    restartTimers();
+}
+
+void Form::restartTimers() {
     scene_.timers().setNow(clock_.now());
     scene_.timers().restartEnabled();
 }

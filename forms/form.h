@@ -40,6 +40,9 @@ class Form {
     // Raises Load once. Its message box is modal, so the timers' first periods start when the
     // handler has returned, not while the player is still reading the box.
     void load();
+    // Every enabled timer starts a fresh period from now, as after Load: for a back end whose
+    // message box cannot block, when the player closes it.
+    void restartTimers();
     void keyPress(std::int16_t keyAscii);
     // Raises one Timer event of `timer` now, if it is enabled, outside its schedule.
     void raiseTimer(TimerId timer);

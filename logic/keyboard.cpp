@@ -8,10 +8,6 @@ using forms::single;
 using namespace window;
 
 namespace {
-constexpr std::int16_t kLeft = 52;     // "4"
-constexpr std::int16_t kRight = 54;    // "6"
-constexpr std::int16_t kPause = 112;   // "p"
-constexpr std::int16_t kResume = 111;  // "o"
 constexpr double kStep = 80;
 constexpr double kRevealPerLevel = 1200;
 }  // namespace

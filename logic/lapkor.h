@@ -2,6 +2,7 @@
 // scene and the two variables of Module1, and nothing else: no clock, no drawing, no toolkit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "forms/form.h"
@@ -13,6 +14,13 @@ namespace logic {
 
 class Lapkor final : public forms::FormEvents {
   public:
+    // The characters KeyPress acts on; every other one does nothing.
+    static constexpr std::int16_t kLeft = 52;     // "4"
+    static constexpr std::int16_t kRight = 54;    // "6"
+    static constexpr std::int16_t kPause = 112;   // "p"
+    static constexpr std::int16_t kResume = 111;  // "o"
+    static constexpr std::array<std::int16_t, 4> kCommandKeys{kLeft, kRight, kPause, kResume};
+
     Lapkor(forms::Scene& scene, forms::Services services);
 
     void Load() override;                           // startup.cpp

@@ -4,7 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-tools/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+tools/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
+    "${WEB_TEST_PACKAGES[@]}"
+
+echo "== the game in the browser"
+tools/web.sh --build
+# The page's tests drive Chromium with the playwright-core pinned in their lockfile.
+[ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund)
 
 jobs=$(nproc)
 run() {
@@ -16,6 +22,7 @@ run() {
 }
 
 echo "== optimised build"
-run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON
+run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON -DLAPKOR_WEB_DIR="$PWD/build/web"
 echo "== sanitizers (address, undefined)"
-run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON
+# The web tests check no native code, so they run once, above.
+run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON -DLAPKOR_WEB_DIR=

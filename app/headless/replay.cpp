@@ -1,7 +1,6 @@
 #include "replay.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "dump.h"
+#include "forms/decimal.h"
 #include "quoted.h"
 
 namespace headless {
@@ -57,10 +57,8 @@ Integer integer(std::string_view word, Integer lowest, Integer highest, std::str
 }
 
 double unitFraction(std::string_view word) {
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
-    if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
+    const auto [value, length] = forms::readDecimal(word);
+    if (length == 0 || length != word.size()) {
         throw ScriptError("random number " + quotedWord(word) + " is not a decimal number");
     }
     if (!(value >= 0 && value < 1)) {

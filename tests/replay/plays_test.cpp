@@ -1,10 +1,12 @@
 // Whole plays kept as small scripts, each with the dumps it must print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "headless/replay.h"
 
@@ -36,9 +38,19 @@ TEST_P(Play, PrintsItsExpectedDumpsEveryTime) {
     EXPECT_EQ(replayFile(script), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Plays, Play,
-                         ::testing::Values("first_drop", "catch_to_level_two",
-                                           "misses_below_zero_lose", "pause_uncovers_a_fifth",
-                                           "win_and_resume"));
+// Every script in the folder is a play; the WebAssembly replay is checked on the same ones.
+std::vector<std::string> plays() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(PLAYS_DIR)) {
+        if (entry.path().extension() == ".replay") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, Play, ::testing::ValuesIn(plays()),
+                         [](const auto& play) { return play.param; });
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "forms/web/dialog_message_box.h"
+
+#include <emscripten.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// The dialog is part of the page (index.html); this fills in its texts and opens it modally,
+// with the focus on OK so that Enter closes it. Closing it calls back into the module once.
+using ClosedCallback = void (*)(void*);
+
+// clang-format off
+EM_JS(void, lapkor_open_box, (const char* title, const char* prompt, ClosedCallback closed,
+                              void* box), {
+    const dialog = document.getElementById("box");
+    document.getElementById("box-title").textContent = UTF8ToString(title);
+    document.getElementById("box-prompt").textContent = UTF8ToString(prompt);
+    dialog.addEventListener("close", () => wasmTable.get(closed)(box), {once: true});
+    dialog.showModal();
+    document.getElementById("box-ok").focus();
+});
+// clang-format on
+
+namespace forms::web {
+
+DialogMessageBox::DialogMessageBox(std::function<void()> closed) : closed_(std::move(closed)) {}
+
+int DialogMessageBox::show(std::string_view prompt, int style, std::string_view title) {
+    if (style != kOkOnlyInformation) {
+        throw std::invalid_argument("only the OK box with the information icon is offered");
+    }
+    open_ = true;
+    lapkor_open_box(std::string(title).c_str(), std::string(prompt).c_str(),
+                    &DialogMessageBox::onClosed, this);
+    return kAnswerOk;
+}
+
+void DialogMessageBox::onClosed(void* box) {
+    auto& self = *static_cast<DialogMessageBox*>(box);
+    self.open_ = false;
+    self.closed_();
+}
+
+}  // namespace forms::web

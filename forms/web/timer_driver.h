@@ -1,0 +1,34 @@
+// Drives the form's timers on the browser's clock: one timeout armed at the schedule's next
+// deadline and armed again after every event, none while every timer is stopped. The deadlines
+// are absolute, so a late timeout never adds up to drift.
+#pragma once
+
+#include <functional>
+
+#include "forms/form.h"
+
+namespace forms::web {
+
+class TimerDriver {
+  public:
+    // `afterTicks` runs after every wake-up that raised ticks.
+    TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks);
+    ~TimerDriver();
+    TimerDriver(const TimerDriver&) = delete;
+    TimerDriver& operator=(const TimerDriver&) = delete;
+
+    // Arms the timeout for the schedule's next deadline, or clears it; to be called after every
+    // event, since any handler may start, stop or re-time a timer.
+    void rearm();
+
+  private:
+    static void wakeUp(void* driver);
+    void cancel();
+
+    Form& form_;
+    const Clock& clock_;
+    std::function<void()> afterTicks_;
+    long timeout_ = 0;
+};
+
+}  // namespace forms::web

@@ -1,0 +1,67 @@
+// What every page test shares: the built site served from a subfolder of a local server (so
+// only relative addresses work), and Debian's Chromium in headless mode with a fresh profile.
+import {createServer} from "node:http";
+import {mkdtemp, readFile, rm} from "node:fs/promises";
+import {tmpdir} from "node:os";
+import path from "node:path";
+import {execFileSync} from "node:child_process";
+import {chromium} from "playwright-core";
+
+export const site = process.env.LAPKOR_SITE ??
+    path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../build/web/site");
+export const subfolder = "/games/lapkor/";
+
+const types = {
+    ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+    ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
+    ".gif": "image/gif", ".jpg": "image/jpeg", ".ttf": "font/ttf", ".txt": "text/plain",
+};
+
+// Serves the site under `subfolder` on 127.0.0.1; every other address is a 404.
+export async function serveSite() {
+    const requests = [];
+    const server = createServer(async (request, response) => {
+        requests.push(request.url);
+        const url = new URL(request.url, "http://127.0.0.1");
+        const name = url.pathname === subfolder ? "index.html" :
+            url.pathname.startsWith(subfolder) ? url.pathname.slice(subfolder.length) : null;
+        try {
+            if (name === null || name.includes("/") || name.startsWith(".")) {
+                throw new Error("outside the site");
+            }
+            const body = await readFile(path.join(site, name));
+            response.writeHead(200, {"Content-Type": types[path.extname(name)] ?? "application/octet-stream"});
+            response.end(body);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    const url = `http://127.0.0.1:${server.address().port}${subfolder}`;
+    return {url, requests, close: () => new Promise((resolve) => server.close(resolve))};
+}
+
+function chromiumOnPath() {
+    return execFileSync("sh", ["-c", "command -v chromium"], {encoding: "utf8"}).trim();
+}
+
+// Debian's Chromium with a profile of its own that is removed again by close(); `options` are
+// playwright's for the context (a touch screen, a pixel ratio).
+export async function launchChromium(options = {}) {
+    const profile = await mkdtemp(path.join(tmpdir(), "lapkor-chromium-"));
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: chromiumOnPath(),
+        headless: true,
+        ...options,
+        args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+               "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    });
+    return {
+        context,
+        close: async () => {
+            await context.close();
+            await rm(profile, {recursive: true, force: true});
+        },
+    };
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The game in the browser: installs what is missing, builds the page into build/web/site and
+# serves it on http://127.0.0.1:8000/. --port N serves on another port, --build only builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+port=8000
+serve=true
+while [ $# -gt 0 ]; do
+    case $1 in
+        --build) serve=false ;;
+        --port)
+            [ $# -ge 2 ] || { echo "tools/web.sh: --port needs a number" >&2; exit 2; }
+            port=$2
+            shift
+            ;;
+        *) echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+source tools/packages.sh
+tools/install-deps.sh "${WEB_PACKAGES[@]}"
+
+# emscripten's own JavaScript tools find their modules (acorn) only among Debian's node
+# packages, and the node on PATH may not be Debian's.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAPKOR_WINDOW=OFF \
+    -DLAPKOR_TESTS=OFF -DLAPKOR_WERROR=ON >/dev/null
+cmake --build build/web
+
+$serve || exit 0
+echo "Lapkor in the browser: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site

@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 
+#include "command_line.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/qt/display_check.h"
 #include "forms/qt/form_window.h"
@@ -16,7 +17,17 @@
 namespace app {
 
 int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
-    if (const auto problem = forms::qt::missingDisplay()) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine line = readCommandLine(arguments);
+    if (line.exitCode) {
+        std::cout << line.output << std::flush;
+        std::cerr << line.errors;
+        return *line.exitCode;
+    }
+    if (const auto problem = forms::qt::missingDisplay(line.platform, line.display)) {
         std::cerr << "lapkor: " << *problem << '\n';
         return 1;
     }

@@ -7,23 +7,41 @@
 
 namespace forms::qt {
 
-std::optional<std::string> missingDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && *platform != '\0' &&
-        !std::string_view(platform).starts_with("xcb")) {
-        return std::nullopt;
-    }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+namespace {
+
+// `display` as X11 names it, or nullptr for the one in DISPLAY.
+bool reachable(const char* display) {
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
     const bool connected = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
-    if (connected) {
+    return connected;
+}
+
+}  // namespace
+
+std::optional<std::string> missingDisplay(const std::optional<std::string>& platform,
+                                          const std::optional<std::string>& display) {
+    const char* environment = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view chosen = platform      ? std::string_view(*platform)
+                                    : environment ? environment
+                                                  : "";
+    if (!chosen.empty() && !chosen.starts_with("xcb")) {
         return std::nullopt;
     }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
+    if (display) {
+        if (reachable(display->c_str())) {
+            return std::nullopt;
+        }
+        return "cannot connect to the display " + *display;
+    }
+    if (reachable(nullptr)) {
+        return std::nullopt;
+    }
+    const char* fromEnvironment = std::getenv("DISPLAY");
+    if (fromEnvironment == nullptr || *fromEnvironment == '\0') {
         return "no display to open the window on (DISPLAY is not set)";
     }
-    return "cannot connect to the display " + std::string(display);
+    return "cannot connect to the display " + std::string(fromEnvironment);
 }
 
 }  // namespace forms::qt

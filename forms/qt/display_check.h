@@ -8,7 +8,9 @@
 namespace forms::qt {
 
 // What keeps Qt from opening a window, or nothing. Only the X11 platform is probed, the one
-// Qt uses unless QT_QPA_PLATFORM names another; another platform reports its own failures.
-std::optional<std::string> missingDisplay();
+// Qt uses unless `platform` (Qt's -platform option) or QT_QPA_PLATFORM names another; another
+// platform reports its own failures. `display` is Qt's -display option, if given.
+std::optional<std::string> missingDisplay(const std::optional<std::string>& platform,
+                                          const std::optional<std::string>& display);
 
 }  // namespace forms::qt

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Runs the picture generator into a scratch folder and compares with the committed assets.
+# Runs the picture generator into scratch folders and compares with the committed assets: as it
+# runs on this processor, and on emulated processors with fewer SIMD features, where Qt's
+# drawing takes other code paths. A file that would come out differently on another machine
+# fails here too.
 set -euo pipefail
 generator=$1 committed=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-"$generator" "$scratch"
-diff -r "$committed" "$scratch"
+
+"$generator" "$scratch/native"
+diff -r "$committed" "$scratch/native"
+
+# qemu64 has no more than the SSE2 of every x86-64 processor; Nehalem adds SSE4.2.
+for cpu in qemu64 Nehalem; do
+    qemu-x86_64 -cpu "$cpu" "$generator" "$scratch/$cpu"
+    diff -r "$committed" "$scratch/$cpu"
+done

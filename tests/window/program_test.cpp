@@ -35,12 +35,24 @@ struct Finished {
     QByteArray errors;
 };
 
-Finished runProgram(const QProcessEnvironment& environment) {
+Finished runProgram(const QProcessEnvironment& environment, const QStringList& arguments = {},
+                    QByteArray* output = nullptr) {
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(kProgram, {});
+    program.start(kProgram, arguments);
     program.waitForFinished(20000);
+    if (output != nullptr) {
+        *output = program.readAllStandardOutput();
+    }
     return {program.exitCode(), program.exitStatus(), program.readAllStandardError()};
+}
+
+QProcessEnvironment withoutADisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    return environment;
 }
 
 TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
@@ -50,10 +62,7 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
         const char* display;
     } cases[] = {{"DISPLAY not set", nullptr}, {"no server at DISPLAY", ":9999"}};
     for (const auto& c : cases) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            environment.remove(name);
-        }
+        QProcessEnvironment environment = withoutADisplay();
         if (c.display != nullptr) {
             environment.insert("DISPLAY", c.display);
         }
@@ -62,6 +71,43 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_TRUE(run.errors.startsWith("lapkor: ")) << c.what << ": " << run.errors.data();
         EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << run.errors.data();
+    }
+}
+
+// Everything the command line settles is settled before a display is looked for.
+TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
+    startCoreApplication();
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char* output;  // how standard output starts
+        const char* error;   // how the one line of standard error starts, or "" for none
+    } cases[] = {
+        {{"--help"}, 0, "Usage: lapkor [options]\n", ""},
+        {{"-h"}, 0, "Usage: lapkor [options]\n", ""},
+        {{"--version"}, 0, "lapkor " LAPKOR_VERSION "\n", ""},
+        {{"-v"}, 0, "lapkor " LAPKOR_VERSION "\n", ""},
+        // Qt's own options are let through to Qt, in both of its spellings.
+        {{"-platform", "offscreen", "-style=fusion", "-reverse", "--version"}, 0, "lapkor", ""},
+        {{"--bogus"}, 2, "", "lapkor: Unknown option 'bogus'."},
+        {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
+        {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
+        {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
+        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        QByteArray output;
+        const Finished run = runProgram(withoutADisplay(), c.arguments, &output);
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << what;
+        EXPECT_EQ(run.exitCode, c.exitCode) << what;
+        EXPECT_TRUE(output.startsWith(c.output)) << what << ": " << output.data();
+        if (*c.error == '\0') {
+            EXPECT_EQ(run.errors, QByteArray()) << what;
+        } else {
+            EXPECT_TRUE(run.errors.startsWith(c.error)) << what << ": " << run.errors.data();
+            EXPECT_EQ(run.errors.count('\n'), 1) << what << ": " << run.errors.data();
+        }
     }
 }
 

@@ -76,7 +76,9 @@ std::vector<IconShape> iconShapes(int size, IconColours colours) {
 }  // namespace
 
 QImage drawIcon(int size, IconColours colours, bool antialiased) {
-    QImage icon(size, size, QImage::Format_ARGB32);
+    // Painted premultiplied, the format the painter blends in, so that no conversion of Qt's
+    // touches the partly transparent edges (see writePng).
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);

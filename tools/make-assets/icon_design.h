@@ -11,9 +11,9 @@ namespace make_assets {
 // bar and a dotted shadow.
 enum class IconColours { Full, BlackAndWhite };
 
-// The icon drawn at `size` x `size` pixels with transparent surroundings, its horizontal edges on
-// whole pixels. Without anti-aliasing, for small sizes and for the palette images, the slanted
-// edges step by whole pixels and every pixel is either transparent or a colour of the standard
+// The icon drawn at `size` x `size` pixels in premultiplied ARGB32 with transparent
+// surroundings, its horizontal edges on whole pixels. Without anti-aliasing, for small sizes and
+// for the palette images, the slanted edges step by whole pixels and every pixel is either transparent or a colour of the standard
 // 16-colour palette (black or white only in the black-and-white variant).
 QImage drawIcon(int size, IconColours colours, bool antialiased);
 

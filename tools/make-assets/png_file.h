@@ -6,7 +6,8 @@
 
 namespace make_assets {
 
-// Writes the picture as an 8-bit RGBA PNG. Throws std::runtime_error on failure.
+// Writes a picture painted in premultiplied ARGB32 as an 8-bit straight-alpha RGBA PNG. Throws
+// std::invalid_argument for another format and std::runtime_error on failure.
 void writePng(const std::filesystem::path& file, const QImage& picture);
 
 }  // namespace make_assets

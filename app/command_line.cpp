@@ -1,0 +1,101 @@
+#include "command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <array>
+
+namespace app {
+namespace {
+
+constexpr const char* kName = "lapkor";
+
+// The options QGuiApplication, QApplication and Qt's X11 platform take for themselves.
+// QApplication reads them from argv later; here they only have to be known.
+constexpr std::array kQtOptionsWithValue = {"platform",
+                                            "platformpluginpath",
+                                            "platformtheme",
+                                            "plugin",
+                                            "qwindowgeometry",
+                                            "geometry",
+                                            "qwindowicon",
+                                            "icon",
+                                            "qwindowtitle",
+                                            "title",
+                                            "session",
+                                            "display",
+                                            "name",
+                                            "visual",
+                                            "style",
+                                            "stylesheet",
+                                            "qmljsdebugger"};
+constexpr std::array kQtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+QCommandLineOption hidden(QCommandLineOption option) {
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+
+std::optional<std::string> valueOf(const QCommandLineParser& parser, const QString& name) {
+    if (!parser.isSet(name)) {
+        return std::nullopt;
+    }
+    return parser.value(name).toStdString();
+}
+
+}  // namespace
+
+CommandLine readCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    // Qt's options are written with one dash: -platform offscreen, -style=fusion.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Catch the falling drops: 4 and 6 move the catcher, p pauses, o resumes.\n"
+        "Qt's own options, such as -platform, -display and -style, work as in every Qt "
+        "program."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char* name : kQtOptionsWithValue) {
+        parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
+    }
+    for (const char* name : kQtFlags) {
+        parser.addOption(hidden({QString::fromLatin1(name), QString()}));
+    }
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) + ": " + parser.errorText().toStdString() + " Try '" +
+                      kName + " --help'.\n";
+        return line;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) + ": unexpected argument '" +
+                      parser.positionalArguments().constFirst().toStdString() + "'. Try '" + kName +
+                      " --help'.\n";
+        return line;
+    }
+    if (parser.isSet(help)) {
+        line.exitCode = 0;
+        // Without a QCoreApplication, which must not be made before the window's QApplication,
+        // the parser names the program with a placeholder.
+        line.output = parser.helpText()
+                          .replace(QStringLiteral("<executable_name>"), QString::fromLatin1(kName))
+                          .toStdString();
+        return line;
+    }
+    if (parser.isSet(version)) {
+        line.exitCode = 0;
+        line.output = std::string(kName) + ' ' + LAPKOR_VERSION + '\n';
+        return line;
+    }
+    line.platform = valueOf(parser, QStringLiteral("platform"));
+    line.display = valueOf(parser, QStringLiteral("display"));
+    return line;
+}
+
+}  // namespace app

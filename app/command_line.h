@@ -1,0 +1,26 @@
+// The command line of the game: its own options (--help, --version), and Qt's (-platform,
+// -display, -style, ...) let through for QApplication. Read before any display is opened, so
+// that --help works on a terminal without one and a mistyped option opens no window.
+#pragma once
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+    // Set when the program has nothing to play: it prints `output` on standard output and
+    // `errors` on standard error and ends with `exitCode`.
+    std::optional<int> exitCode;
+    std::string output;
+    std::string errors;
+    // Qt's own options that decide where the window opens, as given.
+    std::optional<std::string> platform;
+    std::optional<std::string> display;
+};
+
+// `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+CommandLine readCommandLine(const QStringList& arguments);
+
+}  // namespace app

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ namespace window_test {
 namespace {
 
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
+const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -303,6 +305,108 @@ TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(lapkor.exitCode(), 0);
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+}
+
+// The window's last frame and the recording's replay drawn by the same renderer, pixel for
+// pixel: drops, catcher, captions and banners all come out of the replayed scene.
+TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("play.txt");
+    {
+        QFile stale(recording);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an older play\n");
+    }
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {"--record", recording});
+    ASSERT_TRUE(lapkor.waitForStarted());
+
+    typeInto(findWindow("^Ovládání hry$"), "Return");
+    const xcb_window_t window = findWindow("^Form1$");
+    // Keys over some seconds, a pause and a resume among them, while drops are made and fall.
+    for (const char* key : {"4", "4", "6", "4", "p", "o", "6", "6", "6", "4", "x", "6"}) {
+        typeInto(window, key);
+        QThread::msleep(300);
+    }
+    EXPECT_TRUE(eventually(window, "recorded_drops",
+                           [](const QImage& s) { return lowestDropRow(s) > 60; }));
+    typeInto(window, "p");
+    QImage last;
+    EXPECT_TRUE(eventually(window, "recorded_last", [&](const QImage& s) {
+        last = s;
+        return redPixelsOfPauza(s) > 300;
+    }));
+    closeWindow(window);
+    ASSERT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray script = file.readAll();
+    EXPECT_TRUE(script.startsWith("# ")) << "the older play is replaced";
+    for (const char* line : {"\nload\n", "\nkey 52\n", "\nkey 111\n", "\ntimer1\n", "\ntimer2\n"}) {
+        EXPECT_TRUE(script.contains(line)) << line;
+    }
+    EXPECT_TRUE(script.endsWith("\nkey 112\n")) << "nothing happens while paused";
+
+    const QString drawn = scratch.filePath("replayed.png");
+    QProcess replay;
+    replay.start(kScreenshot, {drawn, recording});
+    ASSERT_TRUE(replay.waitForFinished(20000));
+    ASSERT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
+    const QImage replayed = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(replayed.size(), last.size());
+    int differing = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        for (int x = 0; x < last.width(); ++x) {
+            differing += (last.pixel(x, y) & 0xFFFFFFu) != (replayed.pixel(x, y) & 0xFFFFFFu);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        replayed.save(QDir::current().filePath("program_test_replayed.png"));
+    }
+}
+
+TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
+                 {scratch.path(), "Is a directory"}};
+    for (const auto& c : cases) {
+        // Load's box would keep the program waiting: it ends at once, so no window opened.
+        const Finished run = runProgram(environment_, {"--record", c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
+        EXPECT_EQ(run.errors.toStdString(),
+                  "lapkor: cannot create " + c.path.toStdString() + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {"--record", "/dev/full"});
+    ASSERT_TRUE(lapkor.waitForStarted());
+
+    typeInto(findWindow("^Ovládání hry$"), "Return");
+    const xcb_window_t window = findWindow("^Form1$");
+    typeInto(window, "4");
+    typeInto(window, "4");
+    EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
+        return catcherLeft(shot) == atTwips(3120 - 2 * 80);
+    }));
+    closeWindow(window);
+    ASSERT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    EXPECT_EQ(lapkor.readAllStandardError().toStdString(),
+              "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
+              "recorded up to here\n");
 }
 
 }  // namespace

@@ -220,6 +220,24 @@ class UnderXvfb : public ::testing::Test {
         xcb_flush(connection_);
     }
 
+    // Starts the program, closes its start-up box and gives the play's window.
+    xcb_window_t startPlay(QProcess& lapkor, const QStringList& arguments) {
+        lapkor.setProcessEnvironment(environment_);
+        lapkor.start(kProgram, arguments);
+        EXPECT_TRUE(lapkor.waitForStarted());
+        typeInto(findWindow("^Ovládání hry$"), "Return");
+        return findWindow("^Form1$");
+    }
+    // Closes the window as its close button does; the program must then end with status 0.
+    // Gives what it wrote on standard error.
+    std::string closeAndFinish(QProcess& lapkor, xcb_window_t window) {
+        closeWindow(window);
+        EXPECT_TRUE(lapkor.waitForFinished(10000));
+        EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(lapkor.exitCode(), 0);
+        return lapkor.readAllStandardError().toStdString();
+    }
+
     Xvfb xvfb_;
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
@@ -269,12 +287,7 @@ int atTwips(double twips) {
 
 TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     QProcess lapkor;
-    lapkor.setProcessEnvironment(environment_);
-    lapkor.start(kProgram, {});
-    ASSERT_TRUE(lapkor.waitForStarted());
-
-    typeInto(findWindow("^Ovládání hry$"), "Return");
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = startPlay(lapkor, {});
     const auto catcherAt = [](double twips) {
         return [twips](const QImage& shot) { return catcherLeft(shot) == atTwips(twips); };
     };
@@ -300,11 +313,7 @@ TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     EXPECT_TRUE(eventually(window, "drop_fell",
                            [&](const QImage& s) { return lowestDropRow(s) > firstSeen + 5; }));
 
-    closeWindow(window);
-    ASSERT_TRUE(lapkor.waitForFinished(10000));
-    EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(lapkor.exitCode(), 0);
-    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
 }
 
 // The window's last frame and the recording's replay drawn by the same renderer, pixel for
@@ -319,12 +328,7 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
         stale.write("an older play\n");
     }
     QProcess lapkor;
-    lapkor.setProcessEnvironment(environment_);
-    lapkor.start(kProgram, {"--record", recording});
-    ASSERT_TRUE(lapkor.waitForStarted());
-
-    typeInto(findWindow("^Ovládání hry$"), "Return");
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = startPlay(lapkor, {"--record", recording});
     // Keys over some seconds, a pause and a resume among them, while drops are made and fall.
     for (const char* key : {"4", "4", "6", "4", "p", "o", "6", "6", "6", "4", "x", "6"}) {
         typeInto(window, key);
@@ -338,10 +342,7 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
         last = s;
         return redPixelsOfPauza(s) > 300;
     }));
-    closeWindow(window);
-    ASSERT_TRUE(lapkor.waitForFinished(10000));
-    EXPECT_EQ(lapkor.exitCode(), 0);
-    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
 
     QFile file(recording);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -390,21 +391,13 @@ TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
 
 TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
     QProcess lapkor;
-    lapkor.setProcessEnvironment(environment_);
-    lapkor.start(kProgram, {"--record", "/dev/full"});
-    ASSERT_TRUE(lapkor.waitForStarted());
-
-    typeInto(findWindow("^Ovládání hry$"), "Return");
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = startPlay(lapkor, {"--record", "/dev/full"});
     typeInto(window, "4");
     typeInto(window, "4");
     EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
         return catcherLeft(shot) == atTwips(3120 - 2 * 80);
     }));
-    closeWindow(window);
-    ASSERT_TRUE(lapkor.waitForFinished(10000));
-    EXPECT_EQ(lapkor.exitCode(), 0);
-    EXPECT_EQ(lapkor.readAllStandardError().toStdString(),
+    EXPECT_EQ(closeAndFinish(lapkor, window),
               "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
               "recorded up to here\n");
 }

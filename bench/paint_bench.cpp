@@ -8,8 +8,9 @@
 #include <QPainter>
 #include <cstdint>
 
+#include "forms/drawing/device_grid.h"
 #include "forms/qt/pictures.h"
-#include "forms/qt/scene_image.h"
+#include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_painter.h"
 #include "headless/headless_play.h"
 #include "window/lapkor_pictures.h"
@@ -41,7 +42,7 @@ void Frame(benchmark::State& state, int made, double ratio) {
     static const forms::qt::Pictures pictures = forms::qt::loadPictures(kLapkor, kPictureDirectory);
     headless::HeadlessPlay play;
     makePlay(play, made);
-    const QSize area = forms::qt::clientSize(kLapkor);
+    const QSize area = forms::qt::toQSize(forms::drawing::clientSize(kLapkor));
     // The window's backing store is made once and drawn into again; so is this image.
     QImage image(area * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);

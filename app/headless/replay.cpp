@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dump.h"
+#include "quoted.h"
 
 namespace headless {
 
@@ -30,12 +31,12 @@ std::vector<std::string_view> words(std::string_view line) {
 
 void expectArguments(const std::vector<std::string_view>& w, std::size_t count) {
     if (w.size() < count + 1) {
-        throw ScriptError("'" + std::string(w[0]) + "' needs an argument");
+        throw ScriptError(quotedWord(w[0]) + " needs an argument");
     }
     if (w.size() > count + 1) {
-        throw ScriptError("'" + std::string(w[0]) + "' takes " +
-                          (count == 0 ? "no argument" : "one argument") + ", not '" +
-                          std::string(w[count + 1]) + "'");
+        throw ScriptError(quotedWord(w[0]) + " takes " +
+                          (count == 0 ? "no argument" : "one argument") + ", not " +
+                          quotedWord(w[count + 1]));
     }
 }
 
@@ -46,11 +47,11 @@ Integer integer(std::string_view word, Integer lowest, Integer highest, std::str
     if (error == std::errc::result_out_of_range ||
         (error == std::errc{} && end == word.data() + word.size() &&
          (value < lowest || value > highest))) {
-        throw ScriptError(std::string(what) + " '" + std::string(word) + "' is out of range " +
+        throw ScriptError(std::string(what) + " " + quotedWord(word) + " is out of range " +
                           std::to_string(lowest) + " to " + std::to_string(highest));
     }
     if (error != std::errc{} || end != word.data() + word.size()) {
-        throw ScriptError(std::string(what) + " '" + std::string(word) + "' is not a whole number");
+        throw ScriptError(std::string(what) + " " + quotedWord(word) + " is not a whole number");
     }
     return value;
 }
@@ -60,10 +61,10 @@ double unitFraction(std::string_view word) {
     const auto [end, error] =
         std::from_chars(word.data(), word.data() + word.size(), value, std::chars_format::fixed);
     if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) {
-        throw ScriptError("random number '" + std::string(word) + "' is not a decimal number");
+        throw ScriptError("random number " + quotedWord(word) + " is not a decimal number");
     }
     if (!(value >= 0 && value < 1)) {
-        throw ScriptError("random number '" + std::string(word) + "' is not in [0, 1)");
+        throw ScriptError("random number " + quotedWord(word) + " is not in [0, 1)");
     }
     return value;
 }
@@ -103,7 +104,7 @@ void runLine(HeadlessPlay& play, std::string_view line, std::ostream& out) {
         expectArguments(w, 0);
         out << dump(play) << '\n';
     } else {
-        throw ScriptError("unknown command '" + std::string(command) + "'");
+        throw ScriptError("unknown command " + quotedWord(command));
     }
 }
 

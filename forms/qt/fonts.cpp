@@ -1,16 +1,15 @@
 #include "forms/qt/fonts.h"
 
 #include <QStringList>
-#include <cmath>
 
 #include "forms/qt/qstring.h"
 
 namespace forms::qt {
 
-QFont labelFont(const Font& font, std::string_view face, double scale) {
+QFont labelFont(const drawing::TextFont& font) {
     QFont qfont;
-    qfont.setFamilies(QStringList{toQString(face), toQString(kFallbackFace)});
-    qfont.setPixelSize(static_cast<int>(std::lround(font.pixels * scale)));
+    qfont.setFamilies(QStringList{toQString(font.face), toQString(drawing::kFallbackFace)});
+    qfont.setPixelSize(font.pixels);
     qfont.setWeight(QFont::Bold);
     qfont.setItalic(font.italic);
     return qfont;

@@ -3,8 +3,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "forms/drawing/device_grid.h"
+#include "forms/qt/qgeometry.h"
 #include "forms/qt/qstring.h"
-#include "forms/qt/scene_image.h"
 #include "forms/qt/scene_painter.h"
 
 namespace forms::qt {
@@ -12,13 +13,13 @@ namespace forms::qt {
 FormWindow::FormWindow(Form& form, const Clock& clock, const Pictures& pictures)
     : form_(form),
       pictures_(pictures),
-      damage_(form.scene(), clientSize(form.scene().design())),
+      damage_(form.scene(), drawing::clientSize(form.scene().design())),
       timers_(form, clock, [this] { afterEvent(); }) {
     const FormDesign& design = form.scene().design();
     setWindowTitle(toQString(design.window.caption));
     setWindowIcon(pictures.icon);
     // Opened at the client area's size; resizing later moves and scales nothing.
-    resize(clientSize(design));
+    resize(toQSize(drawing::clientSize(design)));
     // The painter covers every pixel, so Qt need not clear the window first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -46,7 +47,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 
 void FormWindow::afterEvent() {
     if (form_.scene().takeChanged()) {
-        update(damage_.take(form_.scene(), size()));
+        update(toQRegion(damage_.take(form_.scene(), fromQSize(size()))));
     }
     timers_.rearm();
 }

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+#include "forms/drawing/scene_damage.h"
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
-#include "forms/qt/scene_damage.h"
 #include "forms/qt/timer_driver.h"
 
 namespace forms::qt {
@@ -26,7 +26,7 @@ class FormWindow final : public QWidget {
 
     Form& form_;
     const Pictures& pictures_;
-    SceneDamage damage_;
+    drawing::SceneDamage damage_;
     TimerDriver timers_;
 };
 

@@ -23,9 +23,10 @@ Pictures loadPictures(const FormDesign& design, const QString& directory) {
     Pictures pictures;
     pictures.byRow.reserve(design.elements.size());
     for (const ElementDesign& element : design.elements) {
-        pictures.byRow.push_back(element.picture.empty()
-                                     ? QImage()
-                                     : loadPicture(directory + toQString(element.picture)));
+        const QImage& picture = pictures.byRow.emplace_back(
+            element.picture.empty() ? QImage()
+                                    : loadPicture(directory + toQString(element.picture)));
+        pictures.sizes.push_back({picture.width(), picture.height()});
     }
     const QString iconPath = directory + toQString(design.window.icon);
     pictures.icon = QIcon(iconPath);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/design.h"
+#include "forms/drawing/geometry.h"
 
 namespace forms::qt {
 
@@ -14,6 +15,8 @@ struct Pictures {
     // By row of the design; null where the element shows no picture. Kept premultiplied, the
     // format the painter blends fastest, with the transparent pixels of a GIF kept transparent.
     std::vector<QImage> byRow;
+    // Their sizes, for the drawing to lay them out.
+    std::vector<drawing::Size> sizes;
     QIcon icon;
 };
 

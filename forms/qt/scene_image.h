@@ -9,9 +9,6 @@
 
 namespace forms::qt {
 
-// The client area's logical size, in pixels.
-QSize clientSize(const FormDesign& design);
-
 // `ratio` is the device pixel ratio: 2 gives an image twice as wide and high.
 QImage renderScene(const Scene& scene, const Pictures& pictures, double ratio = 1);
 

@@ -1,7 +1,4 @@
-// Draws a scene: the window's back colour, then every element from the back to the front,
-// from the live properties of the scene and the static look of its design. Twips become
-// pixels at 15 a logical pixel; every edge is rounded to a whole device pixel, so that lines,
-// text and pictures stay sharp at any device pixel ratio.
+// Draws a scene with a QPainter, through the shared scene drawing.
 #pragma once
 
 #include <QPainter>

@@ -72,6 +72,36 @@ TEST(QtDecoding, ReadsTheDesktopIconsAtTheirSizes) {
     }
 }
 
+TEST(QtDecoding, ReadsTheWebAppIconsAtTheirSizes) {
+    for (int size : {192, 512}) {
+        const std::string name = "web/icon-" + std::to_string(size) + ".png";
+        const QImage icon = load(name).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(icon.size(), QSize(size, size)) << name;
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << name;
+        EXPECT_EQ(icon.pixel(size / 2, size / 2), qRgb(255, 255, 255)) << name << ": the pane";
+    }
+}
+
+// A launcher may cut the maskable icon to any shape that holds the middle circle of 2/5 of its
+// size: the design must lie inside that circle, on a background that reaches every edge.
+TEST(QtDecoding, KeepsTheMaskableIconInsideTheSafeCircle) {
+    const QImage icon = load("web/icon-maskable-512.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(512, 512));
+    const QRgb background = qRgb(183, 216, 241);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            ASSERT_EQ(qAlpha(icon.pixel(x, y)), 255) << x << "," << y;
+            const double dx = x + 0.5 - 256, dy = y + 0.5 - 256;
+            const bool drawn = icon.pixel(x, y) != background;
+            (dx * dx + dy * dy <= 204.8 * 204.8 ? inside : outside) += drawn;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "pixels of the design outside the safe circle";
+    EXPECT_GT(inside, 512 * 512 / 8) << "the design fills a fair part of the circle";
+    EXPECT_EQ(icon.pixel(256, 256), qRgb(255, 255, 255)) << "the pane in the middle";
+}
+
 TEST(QtDecoding, ParsesTheScalableIconWithTheSameColours) {
     QFile file(
         QString::fromStdString(assetPath("icons/hicolor/scalable/apps/lapkor.svg").string()));

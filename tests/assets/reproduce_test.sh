@@ -3,16 +3,18 @@
 # runs on this processor, and on emulated processors with fewer SIMD features, where Qt's
 # drawing takes other code paths. A file that would come out differently on another machine
 # fails here too.
+#
+# reproduce_test.sh GENERATOR COMMITTED-ASSETS [CPU-MODEL...]: the models for qemu-x86_64.
 set -euo pipefail
 generator=$1 committed=$2
+shift 2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 "$generator" "$scratch/native"
 diff -r "$committed" "$scratch/native"
 
-# qemu64 has no more than the SSE2 of every x86-64 processor; Nehalem adds SSE4.2.
-for cpu in qemu64 Nehalem; do
+for cpu in "$@"; do
     qemu-x86_64 -cpu "$cpu" "$generator" "$scratch/$cpu"
     diff -r "$committed" "$scratch/$cpu"
 done

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
+#include "forms/drawing/scene_drawing.h"
 #include "forms/qt/fonts.h"
 #include "forms/qt/qstring.h"
 #include "offscreen.h"
@@ -18,9 +19,10 @@ using namespace window;
 TEST(LabelFonts, TheFaceIsTheDesignsOrItsExplicitFallbackBoldAndAtThePixelSize) {
     startOffscreenQt();
     for (const Font font : {kSmallItalic, kLegend, kPanel, kPanelItalic, kHeading, kBanner}) {
-        const QFontInfo info(forms::qt::labelFont(font, kLapkor.window.fontFace));
+        const QFontInfo info(
+            forms::qt::labelFont(forms::drawing::textFontOf(font, kLapkor.window.fontFace, 1)));
         EXPECT_TRUE(info.family() == "MS Sans Serif" ||
-                    info.family() == forms::qt::toQString(forms::qt::kFallbackFace))
+                    info.family() == forms::qt::toQString(forms::drawing::kFallbackFace))
             << info.family().toStdString();
         EXPECT_TRUE(info.bold());
         EXPECT_EQ(info.italic(), font.italic);
@@ -34,7 +36,8 @@ TEST(LabelFonts, EveryCaptionFitsItsLabel) {
         if (e.caption.empty()) {
             continue;
         }
-        const QFontMetrics metrics(forms::qt::labelFont(e.font, kLapkor.window.fontFace));
+        const QFontMetrics metrics(
+            forms::qt::labelFont(forms::drawing::textFontOf(e.font, kLapkor.window.fontFace, 1)));
         const QString caption = forms::qt::toQString(e.caption);
         // Drawn from the top of the label: its ink ends below the baseline's ascent.
         const QRect ink = metrics.tightBoundingRect(caption);

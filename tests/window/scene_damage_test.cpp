@@ -11,7 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "forms/qt/scene_damage.h"
+#include "forms/drawing/device_grid.h"
+#include "forms/drawing/scene_damage.h"
+#include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_image.h"
 #include "forms/qt/scene_painter.h"
 #include "headless/headless_play.h"
@@ -45,7 +47,7 @@ class SceneDamageTest : public ::testing::TestWithParam<double> {
     }
 
     headless::HeadlessPlay play;
-    const QSize area = forms::qt::clientSize(kLapkor);
+    const forms::drawing::Size area = forms::drawing::clientSize(kLapkor);
 };
 
 TEST_P(SceneDamageTest, NoPixelAnEventChangesLiesOutsideItsDamage) {
@@ -69,11 +71,11 @@ TEST_P(SceneDamageTest, NoPixelAnEventChangesLiesOutsideItsDamage) {
         {"a step after the resume", [&] { play.advance(130); }},
         {"the back colour", [&] { play.scene.setBackColour(forms::rgb(0, 0, 0)); }},
     };
-    forms::qt::SceneDamage damage(play.scene, area);
+    forms::drawing::SceneDamage damage(play.scene, area);
     QImage before = render();
     for (const auto& [name, event] : events) {
         event();
-        const QRegion region = damage.take(play.scene, area);
+        const QRegion region = forms::qt::toQRegion(damage.take(play.scene, area));
         const QImage after = render();
         EXPECT_NE(before, after) << name << ": the case shows nothing";
         EXPECT_EQ(changedOutside(before, after, region), 0) << name;
@@ -105,7 +107,7 @@ TEST_P(SceneDamageTest, APartDrawnAloneLooksAsInTheWholeAndNothingBesideItIsTouc
         // As a window's repaint sets it: the part to draw, in device pixels.
         part.paintEngine()->setSystemClip(device);
         QPainter painter(&part);
-        forms::qt::paint(painter, play.scene, lapkorPictures(), area);
+        forms::qt::paint(painter, play.scene, lapkorPictures(), forms::qt::toQSize(area));
         painter.end();
         int wrong = 0;
         for (int y = 0; y < part.height(); ++y) {
@@ -127,16 +129,16 @@ TEST_P(SceneDamageTest, AStepOfALongPlayDamagesOnlyTheDropsOnTheField) {
         drops.setTop(static_cast<std::int16_t>(n),
                      static_cast<float>((forms::ImageArray::kMaxIndex - n) * 1650));
     }
-    forms::qt::SceneDamage damage(play.scene, area);
+    forms::drawing::SceneDamage damage(play.scene, area);
     play.rules.Timer(Timer2);
-    const QRegion region = damage.take(play.scene, area);
+    const QRegion region = forms::qt::toQRegion(damage.take(play.scene, area));
     EXPECT_FALSE(region.isEmpty());
     // Four drops' old and new squares: well under a hundredth of the window.
     long pixels = 0;
     for (const QRect& rect : region) {
         pixels += long{rect.width()} * rect.height();
     }
-    EXPECT_LT(pixels, long{area.width()} * area.height() / 100);
+    EXPECT_LT(pixels, long{area.width} * area.height / 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, SceneDamageTest, ::testing::Values(1.0, 2.0),

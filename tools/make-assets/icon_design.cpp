@@ -75,12 +75,10 @@ std::vector<IconShape> iconShapes(int size, IconColours colours) {
 
 }  // namespace
 
-QImage drawIcon(int size, IconColours colours, bool antialiased) {
-    // Painted premultiplied, the format the painter blends in, so that no conversion of Qt's
-    // touches the partly transparent edges (see writePng).
-    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
+namespace {
+
+// The icon's shapes at `size` pixels, from the painter's origin.
+void paintIcon(QPainter& painter, int size, IconColours colours, bool antialiased) {
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setPen(Qt::NoPen);
     for (const IconShape& shape : iconShapes(size, colours)) {
@@ -97,6 +95,34 @@ QImage drawIcon(int size, IconColours colours, bool antialiased) {
             painter.fillRect(first, y, last - first, 1, shape.fill);
         }
     }
+}
+
+// Painted premultiplied, the format the painter blends in, so that no conversion of Qt's
+// touches the partly transparent edges (see writePng).
+QImage blankIcon(int size, QColor background) {
+    QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(background);
+    return icon;
+}
+
+}  // namespace
+
+QImage drawIcon(int size, IconColours colours, bool antialiased) {
+    QImage icon = blankIcon(size, Qt::transparent);
+    QPainter painter(&icon);
+    paintIcon(painter, size, colours, antialiased);
+    return icon;
+}
+
+QImage drawMaskableIcon(int size, QColor background) {
+    QImage icon = blankIcon(size, background);
+    // The design's far corners lie 18.5 of its 32 units from its middle; at 5/8 of the size they
+    // stay well inside the circle of 2/5 of the size that every mask keeps. The offset is whole,
+    // so the edges stay on whole pixels.
+    const int inner = size * 5 / 8;
+    QPainter painter(&icon);
+    painter.translate((size - inner) / 2, (size - inner) / 2);
+    paintIcon(painter, inner, IconColours::Full, true);
     return icon;
 }
 

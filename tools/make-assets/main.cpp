@@ -56,6 +56,16 @@ void makeAssets(const fs::path& assets) {
     }
     fs::create_directories(hicolor / "scalable" / "apps");
     writeText(hicolor / "scalable" / "apps" / "lapkor.svg", iconSvg());
+
+    // For the web page installed as an app: the sizes launchers ask for, and a maskable one on
+    // the window's light blue.
+    const fs::path web = assets / "web";
+    fs::create_directories(web);
+    for (int size : {192, 512}) {
+        writePng(web / ("icon-" + std::to_string(size) + ".png"),
+                 drawIcon(size, IconColours::Full, true));
+    }
+    writePng(web / "icon-maskable-512.png", drawMaskableIcon(512, QColor(183, 216, 241)));
 }
 
 }  // namespace

@@ -9,9 +9,13 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=${2:-45}
 cxx=${CXX_FUZZ:-clang++}
 
-# The headless play only: no toolkit in forms/, logic/ or app/headless/.
+# The headless play only: no toolkit in forms/, logic/ or app/headless/. The fuzzer feeds the
+# script itself, so the program's command line around it is left out.
 sources=("$root"/forms/*.cpp "$root"/forms/headless/*.cpp "$root"/logic/*.cpp
-    "$root"/app/headless/*.cpp "$root"/tests/reliability/fuzz/replay_fuzz.cpp)
+    "$root"/tests/reliability/fuzz/replay_fuzz.cpp)
+for source in "$root"/app/headless/*.cpp; do
+    [ "$source" = "$root/app/headless/replay_program.cpp" ] || sources+=("$source")
+done
 {
     echo "flags = -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined" \
         "-fno-sanitize-recover=all -fno-omit-frame-pointer -I$root -I$root/app"

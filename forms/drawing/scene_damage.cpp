@@ -1,28 +1,28 @@
-#include "forms/qt/scene_damage.h"
+#include "forms/drawing/scene_damage.h"
 
 #include <cmath>
 #include <utility>
 
-#include "forms/qt/drops_in_sight.h"
+#include "forms/drawing/drops_in_sight.h"
 
-namespace forms::qt {
+namespace forms::drawing {
 
 namespace {
 
 // The logical pixels a rectangle of twips touches, with one to spare on every side for the
 // painter's rounding to device pixels.
-QRect pixelsOf(Twips left, Twips top, Twips width, Twips height) {
+Rect pixelsOf(Twips left, Twips top, Twips width, Twips height) {
     const auto edge = [](double twips, double spare) {
         return static_cast<int>(spare < 0 ? std::floor(twips / kTwipsPerPixel) + spare
                                           : std::ceil(twips / kTwipsPerPixel) + spare);
     };
     const int x0 = edge(left, -1), y0 = edge(top, -1);
     const int x1 = edge(double{left} + width, 1), y1 = edge(double{top} + height, 1);
-    return QRect(x0, y0, x1 - x0, y1 - y0);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<QRect> dropsDrawn(const ImageArray& array, const Element& element0, QSize area) {
-    std::vector<QRect> drawn;
+std::vector<Rect> dropsDrawn(const ImageArray& array, const Element& element0, Size area) {
+    std::vector<Rect> drawn;
     forEachDropInSight(array, element0, area, [&](Twips left, Twips top) {
         drawn.push_back(pixelsOf(left, top, element0.width(), element0.height()));
     });
@@ -31,13 +31,13 @@ std::vector<QRect> dropsDrawn(const ImageArray& array, const Element& element0, 
 
 }  // namespace
 
-SceneDamage::SceneDamage(const Scene& scene, QSize area) : drawn_(snapshotOf(scene, area)) {}
+SceneDamage::SceneDamage(const Scene& scene, Size area) : drawn_(snapshotOf(scene, area)) {}
 
-QRegion SceneDamage::take(const Scene& scene, QSize area) {
+Region SceneDamage::take(const Scene& scene, Size area) {
     Snapshot now = snapshotOf(scene, area);
-    QRegion damage;
+    Region damage;
     if (now.backColour != drawn_.backColour) {
-        damage = QRect(QPoint(0, 0), area);
+        damage.add({0, 0, area.width, area.height});
     }
     for (std::size_t row = 0; row < now.elements.size(); ++row) {
         const Look& before = drawn_.elements[row];
@@ -47,7 +47,7 @@ QRegion SceneDamage::take(const Scene& scene, QSize area) {
         }
         for (const Look* look : {&before, &after}) {
             if (look->visible) {
-                damage += pixelsOf(look->left, look->top, look->width, look->height);
+                damage.add(pixelsOf(look->left, look->top, look->width, look->height));
             }
         }
     }
@@ -56,8 +56,8 @@ QRegion SceneDamage::take(const Scene& scene, QSize area) {
             continue;
         }
         for (const auto* drops : {&drawn_.drops[array], &now.drops[array]}) {
-            for (const QRect& drop : *drops) {
-                damage += drop;
+            for (const Rect& drop : *drops) {
+                damage.add(drop);
             }
         }
     }
@@ -65,7 +65,7 @@ QRegion SceneDamage::take(const Scene& scene, QSize area) {
     return damage;
 }
 
-SceneDamage::Snapshot SceneDamage::snapshotOf(const Scene& scene, QSize area) {
+SceneDamage::Snapshot SceneDamage::snapshotOf(const Scene& scene, Size area) {
     const FormDesign& design = scene.design();
     Snapshot snapshot{scene.window().backColour, {}, {}};
     for (std::size_t row = 0; row < design.elements.size(); ++row) {
@@ -81,4 +81,4 @@ SceneDamage::Snapshot SceneDamage::snapshotOf(const Scene& scene, QSize area) {
     return snapshot;
 }
 
-}  // namespace forms::qt
+}  // namespace forms::drawing

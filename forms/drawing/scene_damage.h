@@ -4,24 +4,23 @@
 // small squares instead of the whole window.
 #pragma once
 
-#include <QRect>
-#include <QRegion>
-#include <QSize>
 #include <string>
 #include <vector>
 
+#include "forms/drawing/geometry.h"
 #include "forms/scene.h"
 
-namespace forms::qt {
+namespace forms::drawing {
 
 class SceneDamage {
   public:
     // Starts from the scene as it is drawn first.
-    SceneDamage(const Scene& scene, QSize area);
+    SceneDamage(const Scene& scene, Size area);
 
     // The region, in logical pixels, that differs since the last call or the start. `area` is
-    // the part of the window drawn; drops outside it are not drawn and cost nothing here.
-    QRegion take(const Scene& scene, QSize area);
+    // the part of the window drawn, in logical pixels; drops outside it are not drawn and cost
+    // nothing here.
+    Region take(const Scene& scene, Size area);
 
   private:
     struct Look {
@@ -34,12 +33,12 @@ class SceneDamage {
         Colour backColour;
         std::vector<Look> elements;  // by row of the design; timers are never visible
         // The squares of the drops drawn, per image array, in index order.
-        std::vector<std::vector<QRect>> drops;
+        std::vector<std::vector<Rect>> drops;
     };
 
-    static Snapshot snapshotOf(const Scene& scene, QSize area);
+    static Snapshot snapshotOf(const Scene& scene, Size area);
 
     Snapshot drawn_;
 };
 
-}  // namespace forms::qt
+}  // namespace forms::drawing

@@ -1,23 +1,22 @@
 // The elements of an image array that can be seen: shown, and at least partly inside the area
 // drawn. A play makes up to 32,767 drops and nearly all end hidden or far below the window;
-// the painter and the damage both pass over those without drawing them.
+// the drawing and the damage both pass over those without drawing them.
 #pragma once
 
-#include <QSize>
-
+#include "forms/drawing/geometry.h"
 #include "forms/scene.h"
 #include "forms/sparse_scan.h"
 
-namespace forms::qt {
+namespace forms::drawing {
 
 // Calls `visit(left, top)` for each such element, in index order; every one is as wide and
-// high as element 0.
+// high as element 0. `area` is in logical pixels.
 template <typename Visit>
-void forEachDropInSight(const ImageArray& array, const Element& element0, QSize area,
+void forEachDropInSight(const ImageArray& array, const Element& element0, Size area,
                         Visit&& visit) {
     const Twips width = element0.width(), height = element0.height();
-    const auto areaWidth = static_cast<Twips>(area.width() * kTwipsPerPixel);
-    const auto areaHeight = static_cast<Twips>(area.height() * kTwipsPerPixel);
+    const auto areaWidth = static_cast<Twips>(area.width * kTwipsPerPixel);
+    const auto areaHeight = static_cast<Twips>(area.height * kTwipsPerPixel);
     const auto lefts = array.lefts();
     const auto tops = array.tops();
     const auto visibles = array.visibles();
@@ -32,4 +31,4 @@ void forEachDropInSight(const ImageArray& array, const Element& element0, QSize 
         });
 }
 
-}  // namespace forms::qt
+}  // namespace forms::drawing

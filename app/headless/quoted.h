@@ -1,0 +1,19 @@
+// A word of a script, quoted for an error message that goes to a terminal: whatever the script
+// holds, the message can neither move the cursor, change colours nor fill the screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace headless {
+
+// How many characters of a script's word an error message shows.
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// The word between single quotes. Control characters, bytes that are not UTF-8, and the
+// invisible characters that reorder text are shown as escapes (\x1b, \xff, \u{202e}), and a
+// backslash as \\; past `shown` characters the word is cut off and "..." follows the closing
+// quote.
+std::string quotedWord(std::string_view word, std::size_t shown = kQuotedCharacters);
+
+}  // namespace headless

@@ -1,0 +1,92 @@
+// What the shared damage says an event changed, in logical pixels: the old and new places of
+// whatever moved, showed, hid or was rewritten, with a pixel to spare for the rounding to
+// device pixels; nothing for what is not drawn.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <tuple>
+
+#include "forms/drawing/device_grid.h"
+#include "forms/drawing/scene_damage.h"
+#include "headless/headless_play.h"
+
+namespace drawing_test {
+namespace {
+
+using namespace window;
+using Rects = std::set<std::tuple<int, int, int, int>>;
+
+Rects rectsOf(const forms::drawing::Region& region) {
+    Rects rects;
+    for (const forms::drawing::Rect& r : region.rects()) {
+        rects.emplace(r.x, r.y, r.width, r.height);
+    }
+    return rects;
+}
+
+TEST(SceneDamage, EachEventDamagesTheOldAndNewPlacesOfWhatItChanged) {
+    const struct {
+        const char* name;
+        std::function<void(headless::HeadlessPlay&)> before, event;
+        Rects damage;
+    } cases[] = {
+        {"nothing", {}, [](auto&) {}, {}},
+        {"the score's caption",
+         {},
+         [](auto& play) { play.scene[Label1].setCaption("5"); },
+         {{503, 15, 27, 27}}},
+        {"the catcher moves left",
+         {},
+         [](auto& play) { play.form.keyPress('4'); },
+         {{207, 415, 95, 16}, {201, 415, 96, 16}}},
+        {"a banner shows",
+         {},
+         [](auto& play) { play.scene[Label2].setVisible(true); },
+         {{111, 159, 219, 43}}},
+        {"the back colour",
+         {},
+         [](auto& play) { play.scene.setBackColour(0); },
+         {{0, 0, 795, 440}}},
+        {"a drop falls on the field",
+         [](auto& play) { play.scene.array(Image1).setTop(1, 0); },
+         [](auto& play) { play.scene.array(Image1).setTop(1, 50); },
+         {{99, -1, 19, 19}, {99, 2, 19, 20}}},
+        {"a drop falls out of the area",
+         [](auto& play) { play.scene.array(Image1).setTop(1, 6590); },
+         [](auto& play) { play.scene.array(Image1).setTop(1, 6640); },
+         {{99, 438, 19, 20}}},
+        {"a drop falls far below",
+         [](auto& play) { play.scene.array(Image1).setTop(1, 7000); },
+         [](auto& play) { play.scene.array(Image1).setTop(1, 7050); },
+         {}},
+        {"a hidden drop falls",
+         [](auto& play) { play.scene.array(Image1).setVisible(1, false); },
+         [](auto& play) { play.scene.array(Image1).setTop(1, 50); },
+         {}},
+        {"a drop is caught",
+         {},
+         [](auto& play) { play.scene.array(Image1).setVisible(1, false); },
+         {{99, 199, 19, 19}}},
+    };
+    const forms::drawing::Size area = forms::drawing::clientSize(kLapkor);
+    for (const auto& c : cases) {
+        headless::HeadlessPlay play;
+        play.form.load();
+        forms::ImageArray& drops = play.scene.array(Image1);
+        drops.create(1);
+        drops.setLeft(1, 1500);
+        drops.setTop(1, 3000);
+        drops.setVisible(1, true);
+        if (c.before) {
+            c.before(play);
+        }
+        forms::drawing::SceneDamage damage(play.scene, area);
+        c.event(play);
+        EXPECT_EQ(rectsOf(damage.take(play.scene, area)), c.damage) << c.name;
+        EXPECT_TRUE(damage.take(play.scene, area).empty()) << c.name << ", taken twice";
+    }
+}
+
+}  // namespace
+}  // namespace drawing_test

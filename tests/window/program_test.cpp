@@ -95,6 +95,7 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
+        {{"--record"}, 2, "", "lapkor: Missing value after '--record'."},
         {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
     };
     for (const auto& c : cases) {

@@ -56,8 +56,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Write the play to <file> as it goes, a script that lapkor-replay plays "
+                       "back to the same scene. An existing file is replaced."),
+        QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(record);
     for (const char* name : kQtOptionsWithValue) {
         parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
     }
@@ -93,6 +99,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
         line.output = std::string(kName) + ' ' + LAPKOR_VERSION + '\n';
         return line;
     }
+    line.record = valueOf(parser, QStringLiteral("record"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
     return line;

@@ -1,6 +1,6 @@
-// The command line of the game: its own options (--help, --version), and Qt's (-platform,
-// -display, -style, ...) let through for QApplication. Read before any display is opened, so
-// that --help works on a terminal without one and a mistyped option opens no window.
+// The command line of the game: its own options (--help, --version, --record FILE), and Qt's
+// (-platform, -display, -style, ...) let through for QApplication. Read before any display is
+// opened, so that --help works on a terminal without one and a mistyped option opens no window.
 #pragma once
 
 #include <QStringList>
@@ -15,6 +15,8 @@ struct CommandLine {
     std::optional<int> exitCode;
     std::string output;
     std::string errors;
+    // --record FILE: where the play is written as it goes.
+    std::optional<std::string> record;
     // Qt's own options that decide where the window opens, as given.
     std::optional<std::string> platform;
     std::optional<std::string> display;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
@@ -10,11 +12,21 @@
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
+#include "forms/recorder.h"
 #include "forms/scene.h"
+#include "record_file.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
 
 namespace app {
+
+namespace {
+
+void reportRecordingStopped(std::string_view problem) {
+    std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
+}
+
+}  // namespace
 
 int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
     QStringList arguments;
@@ -35,15 +47,25 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
     try {
+        // Opened before anything is shown, so that a path it cannot create opens no window.
+        const auto recordFile = line.record ? std::make_unique<RecordFile>(*line.record) : nullptr;
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
 
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;
+        forms::RecordingRandom recordingRandom{random};
         forms::Scene scene{window::kLapkor};
-        logic::Lapkor rules{scene, {messageBox, random}};
-        forms::Form form{scene, rules, clock};
+        logic::Lapkor rules{
+            scene,
+            {messageBox, recordFile ? recordingRandom : static_cast<forms::Random&>(random)}};
+        std::optional<forms::Recorder> recorder;
+        if (recordFile) {
+            recorder.emplace(rules, recordingRandom, scene, *recordFile, reportRecordingStopped);
+        }
+        forms::Form form{scene, recorder ? *recorder : static_cast<forms::FormEvents&>(rules),
+                         clock};
 
         // Load runs before the window is first seen; its message box is the first thing shown.
         form.load();

@@ -28,8 +28,8 @@ ordered_json label(const forms::Element& label) {
 
 }  // namespace
 
-std::string dump(const HeadlessPlay& play) {
-    const forms::Scene& scene = play.scene;
+std::string dump(const forms::Scene& scene, const logic::Lapkor& rules,
+                 const forms::headless::RecordingMessageBox& messageBox) {
     const forms::ImageArray& drops = scene.array(Image1);
     ordered_json dropList = ordered_json::array();
     for (int n = 1; n <= drops.count(); ++n) {
@@ -37,13 +37,13 @@ std::string dump(const HeadlessPlay& play) {
         dropList.push_back({number(drops.left(i)), number(drops.top(i)), drops.visible(i)});
     }
     ordered_json boxes = ordered_json::array();
-    for (const auto& box : play.messageBox.shown()) {
+    for (const auto& box : messageBox.shown()) {
         boxes.push_back({{"prompt", box.prompt}, {"title", box.title}, {"style", box.style}});
     }
-    const auto& dropCount = play.rules.module1().DropCount;
+    const auto& dropCount = rules.module1().DropCount;
     const forms::Element& catcher = scene[Image2];
     const ordered_json json = {
-        {"score", play.rules.module1().Score},
+        {"score", rules.module1().Score},
         {"dropCount", dropCount ? ordered_json(*dropCount) : ordered_json(nullptr)},
         {"backColor", scene.window().backColour},
         {"timers", {{"Timer1", timer(scene[Timer1])}, {"Timer2", timer(scene[Timer2])}}},

@@ -7,6 +7,12 @@
 
 namespace headless {
 
-std::string dump(const HeadlessPlay& play);
+// The scene, `Module1` and the message boxes shown, of any play on the headless message box.
+std::string dump(const forms::Scene& scene, const logic::Lapkor& rules,
+                 const forms::headless::RecordingMessageBox& messageBox);
+
+inline std::string dump(const HeadlessPlay& play) {
+    return dump(play.scene, play.rules, play.messageBox);
+}
 
 }  // namespace headless

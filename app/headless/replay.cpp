@@ -106,8 +106,7 @@ void runLine(HeadlessPlay& play, std::string_view line, std::ostream& out) {
     }
 }
 
-int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
-    HeadlessPlay play;
+int runScript(HeadlessPlay& play, std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
         try {
@@ -120,6 +119,11 @@ int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
     }
     out.flush();
     return 0;
+}
+
+int runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    HeadlessPlay play;
+    return runScript(play, in, out, err);
 }
 
 }  // namespace headless

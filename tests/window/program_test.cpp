@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ namespace window_test {
 namespace {
 
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
+const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -93,6 +95,7 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
+        {{"--record"}, 2, "", "lapkor: Missing value after '--record'."},
         {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
     };
     for (const auto& c : cases) {
@@ -218,6 +221,24 @@ class UnderXvfb : public ::testing::Test {
         xcb_flush(connection_);
     }
 
+    // Starts the program, closes its start-up box and gives the play's window.
+    xcb_window_t startPlay(QProcess& lapkor, const QStringList& arguments) {
+        lapkor.setProcessEnvironment(environment_);
+        lapkor.start(kProgram, arguments);
+        EXPECT_TRUE(lapkor.waitForStarted());
+        typeInto(findWindow("^Ovládání hry$"), "Return");
+        return findWindow("^Form1$");
+    }
+    // Closes the window as its close button does; the program must then end with status 0.
+    // Gives what it wrote on standard error.
+    std::string closeAndFinish(QProcess& lapkor, xcb_window_t window) {
+        closeWindow(window);
+        EXPECT_TRUE(lapkor.waitForFinished(10000));
+        EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(lapkor.exitCode(), 0);
+        return lapkor.readAllStandardError().toStdString();
+    }
+
     Xvfb xvfb_;
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
@@ -267,12 +288,7 @@ int atTwips(double twips) {
 
 TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     QProcess lapkor;
-    lapkor.setProcessEnvironment(environment_);
-    lapkor.start(kProgram, {});
-    ASSERT_TRUE(lapkor.waitForStarted());
-
-    typeInto(findWindow("^Ovládání hry$"), "Return");
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = startPlay(lapkor, {});
     const auto catcherAt = [](double twips) {
         return [twips](const QImage& shot) { return catcherLeft(shot) == atTwips(twips); };
     };
@@ -298,11 +314,93 @@ TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     EXPECT_TRUE(eventually(window, "drop_fell",
                            [&](const QImage& s) { return lowestDropRow(s) > firstSeen + 5; }));
 
-    closeWindow(window);
-    ASSERT_TRUE(lapkor.waitForFinished(10000));
-    EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(lapkor.exitCode(), 0);
-    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
+}
+
+// The window's last frame and the recording's replay drawn by the same renderer, pixel for
+// pixel: drops, catcher, captions and banners all come out of the replayed scene.
+TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("play.txt");
+    {
+        QFile stale(recording);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("an older play\n");
+    }
+    QProcess lapkor;
+    const xcb_window_t window = startPlay(lapkor, {"--record", recording});
+    // Keys over some seconds, a pause and a resume among them, while drops are made and fall.
+    for (const char* key : {"4", "4", "6", "4", "p", "o", "6", "6", "6", "4", "x", "6"}) {
+        typeInto(window, key);
+        QThread::msleep(300);
+    }
+    EXPECT_TRUE(eventually(window, "recorded_drops",
+                           [](const QImage& s) { return lowestDropRow(s) > 60; }));
+    typeInto(window, "p");
+    QImage last;
+    EXPECT_TRUE(eventually(window, "recorded_last", [&](const QImage& s) {
+        last = s;
+        return redPixelsOfPauza(s) > 300;
+    }));
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
+
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray script = file.readAll();
+    EXPECT_TRUE(script.startsWith("# ")) << "the older play is replaced";
+    for (const char* line : {"\nload\n", "\nkey 52\n", "\nkey 111\n", "\ntimer1\n", "\ntimer2\n"}) {
+        EXPECT_TRUE(script.contains(line)) << line;
+    }
+    EXPECT_TRUE(script.endsWith("\nkey 112\n")) << "nothing happens while paused";
+
+    const QString drawn = scratch.filePath("replayed.png");
+    QProcess replay;
+    replay.start(kScreenshot, {drawn, recording});
+    ASSERT_TRUE(replay.waitForFinished(20000));
+    ASSERT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
+    const QImage replayed = QImage(drawn).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(replayed.size(), last.size());
+    int differing = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        for (int x = 0; x < last.width(); ++x) {
+            differing += (last.pixel(x, y) & 0xFFFFFFu) != (replayed.pixel(x, y) & 0xFFFFFFu);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (differing != 0) {
+        replayed.save(QDir::current().filePath("program_test_replayed.png"));
+    }
+}
+
+TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
+                 {scratch.path(), "Is a directory"}};
+    for (const auto& c : cases) {
+        // Load's box would keep the program waiting: it ends at once, so no window opened.
+        const Finished run = runProgram(environment_, {"--record", c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
+        EXPECT_EQ(run.errors.toStdString(),
+                  "lapkor: cannot create " + c.path.toStdString() + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
+    QProcess lapkor;
+    const xcb_window_t window = startPlay(lapkor, {"--record", "/dev/full"});
+    typeInto(window, "4");
+    typeInto(window, "4");
+    EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
+        return catcherLeft(shot) == atTwips(3120 - 2 * 80);
+    }));
+    EXPECT_EQ(closeAndFinish(lapkor, window),
+              "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
+              "recorded up to here\n");
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // Makes docs/screenshot.png: a play in progress, drawn by the game's own renderer without a
 // display. The play is a fixed script on the headless back end, so the picture is the same
-// every time it is made.
+// every time it is made. Given a replay script (a recorded play), it draws the scene at the
+// script's end instead: what the window showed last.
 //
 //     cmake --build build --target lapkor-screenshot
 //     build/tools/screenshot/lapkor-screenshot docs/screenshot.png
+//     build/tools/screenshot/lapkor-screenshot last.png play.txt
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "forms/qt/pictures.h"
 #include "forms/qt/scene_image.h"
 #include "headless/headless_play.h"
+#include "headless/replay.h"
 #include "window/lapkor_pictures.h"
 
 namespace {
@@ -31,14 +36,27 @@ void playSomeSeconds(headless::HeadlessPlay& play) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::cerr << "usage: lapkor-screenshot OUTPUT.png\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: lapkor-screenshot OUTPUT.png [SCRIPT]\n";
         return 2;
+    }
+    headless::HeadlessPlay play;
+    if (argc == 3) {
+        std::ifstream script(argv[2]);
+        if (!script) {
+            std::cerr << "lapkor-screenshot: cannot read " << argv[2] << '\n';
+            return 1;
+        }
+        std::ostringstream dumps, problem;
+        if (headless::runScript(play, script, dumps, problem) != 0) {
+            std::cerr << "lapkor-screenshot: " << argv[2] << ": " << problem.str();
+            return 2;
+        }
+    } else {
+        playSomeSeconds(play);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    headless::HeadlessPlay play;
-    playSomeSeconds(play);
     const QImage image = forms::qt::renderScene(
         play.scene, forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory));
     if (!image.save(QString::fromLocal8Bit(argv[1]))) {

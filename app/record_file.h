@@ -1,0 +1,36 @@
+// The file that `lapkor --record` writes. Each event's lines go to the kernel in one call as
+// the event ends, with no buffer of the program's own, so a play killed at any moment leaves a
+// script of every event handled until then. A write cut short (a full disk) is taken back to
+// the last whole line, so the file always replays.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "forms/recorder.h"
+
+namespace app {
+
+class RecordFile final : public forms::ScriptSink {
+  public:
+    // Creates the file, or empties one that exists; throws std::runtime_error naming the path
+    // when it cannot.
+    explicit RecordFile(std::string path);
+    ~RecordFile() override;
+    RecordFile(const RecordFile&) = delete;
+    RecordFile& operator=(const RecordFile&) = delete;
+
+    std::optional<std::string> append(std::string_view lines) override;
+
+  private:
+    std::string problem(int error) const;
+
+    std::string path_;
+    int fd_;
+    off_t length_ = 0;
+};
+
+}  // namespace app

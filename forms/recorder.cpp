@@ -1,0 +1,83 @@
+#include "forms/recorder.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+// The shortest plain decimal that reads back as exactly the same double: no exponent, since
+// the replay reads fixed notation only. The smallest subnormal takes 326 characters.
+void appendDraw(std::string& lines, double draw) {
+    std::array<char, 400> digits{};
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), draw, std::chars_format::fixed);
+    lines += "random ";
+    lines.append(digits.data(), written.ptr);
+    lines += '\n';
+}
+
+// A timer's command is its element's name in lower case: "timer1" for Timer1.
+std::string tickCommand(const Scene& scene, TimerId timer) {
+    std::string command(scene.design().elements[timer.row].name);
+    for (char& c : command) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return command;
+}
+
+}  // namespace
+
+double RecordingRandom::next() {
+    const double draw = random_.next();
+    draws_.push_back(draw);
+    return draw;
+}
+
+std::vector<double> RecordingRandom::takeDraws() {
+    return std::exchange(draws_, {});
+}
+
+Recorder::Recorder(FormEvents& events, RecordingRandom& random, const Scene& scene,
+                   ScriptSink& sink, Failed failed)
+    : events_(events), random_(random), scene_(scene), sink_(sink), failed_(std::move(failed)) {}
+
+void Recorder::Load() {
+    const Millis time = scene_.timers().now();
+    events_.Load();
+    write(time, "load");
+}
+
+void Recorder::KeyPress(std::int16_t keyAscii) {
+    const Millis time = scene_.timers().now();
+    events_.KeyPress(keyAscii);
+    write(time, "key " + std::to_string(keyAscii));
+}
+
+void Recorder::Timer(TimerId timer) {
+    const Millis time = scene_.timers().now();
+    events_.Timer(timer);
+    write(time, tickCommand(scene_, timer));
+}
+
+void Recorder::write(Millis time, std::string_view event) {
+    const std::vector<double> draws = random_.takeDraws();
+    if (stopped_) {
+        return;
+    }
+    std::string lines = "# " + std::to_string(time) + " ms\n";
+    for (const double draw : draws) {
+        appendDraw(lines, draw);
+    }
+    lines += event;
+    lines += '\n';
+    if (const auto problem = sink_.append(lines)) {
+        stopped_ = true;
+        failed_(*problem);
+    }
+}
+
+}  // namespace forms

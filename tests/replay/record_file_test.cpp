@@ -1,0 +1,93 @@
+// The file a recording goes to, on a real file system: created or replaced, refused with its
+// name, and left holding whole lines when the disk fills up.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "record_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+class RecordFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("record_file_test_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(directory_);
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+    fs::path path(const char* name) const { return directory_ / name; }
+
+    fs::path directory_;
+};
+
+TEST_F(RecordFileTest, AnExistingFileIsReplaced) {
+    std::ofstream(path("play.txt")) << "an older and much longer play\nkey 52\nkey 52\n";
+    {
+        app::RecordFile file(path("play.txt"));
+        EXPECT_EQ(contents(path("play.txt")), "") << "emptied as soon as it is opened";
+        EXPECT_EQ(file.append("load\n"), std::nullopt);
+        EXPECT_EQ(file.append("key 52\n"), std::nullopt);
+        EXPECT_EQ(contents(path("play.txt")), "load\nkey 52\n") << "on disk before it closes";
+    }
+    EXPECT_EQ(contents(path("play.txt")), "load\nkey 52\n");
+}
+
+TEST_F(RecordFileTest, APathThatCannotBeCreatedIsRefusedWithItsName) {
+    for (const fs::path& bad : {path("missing") / "play.txt", directory_}) {
+        try {
+            app::RecordFile file(bad);
+            ADD_FAILURE() << bad << " was opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("cannot create " + bad.string() + ": ", 0),
+                      0u)
+                << error.what();
+        }
+    }
+}
+
+TEST_F(RecordFileTest, AFullDeviceFailsEveryWriteWithItsName) {
+    app::RecordFile file("/dev/full");
+    EXPECT_EQ(file.append("load\n"), "cannot write /dev/full: No space left on device");
+}
+
+// A file size limit cuts a write short exactly where a full disk would.
+TEST_F(RecordFileTest, AWriteCutShortIsTakenBackToTheLastWholeLine) {
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        app::RecordFile file(path("play.txt"));
+        rlimit small = old;
+        small.rlim_cur = 20;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_EQ(file.append("# 0 ms\nload\n"), std::nullopt);
+        const auto problem = file.append("# 130 ms\nrandom 0.25\ntimer1\n");
+        setrlimit(RLIMIT_FSIZE, &old);
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(*problem, "cannot write " + path("play.txt").string() + ": File too large");
+        EXPECT_EQ(contents(path("play.txt")), "# 0 ms\nload\n");
+        // Nothing is left astray: a later write, room permitting, follows the last whole line.
+        EXPECT_EQ(file.append("key 52\n"), std::nullopt);
+    }
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(contents(path("play.txt")), "# 0 ms\nload\nkey 52\n");
+}
+
+}  // namespace

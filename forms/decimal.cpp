@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace forms {
@@ -44,6 +46,53 @@ DecimalPrefix readDecimal(std::string_view text) {
         return {};
     }
     return {value, end};
+}
+
+namespace {
+
+// `value` in fixed notation from its first `significant` digits, as printf's scientific form
+// rounds them. Only the digits and the exponent are taken from printf's text, so its locale's
+// decimal point does not matter.
+std::string fixedFromScientific(double value, int significant) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", significant - 1, value);
+    std::string digits;
+    const char* at = text;
+    const bool negative = *at == '-';
+    for (at += negative ? 1 : 0; *at != 'e'; ++at) {
+        if (isDigit(*at)) {
+            digits += *at;
+        }
+    }
+    const int exponent = std::atoi(at + 1);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        digits.resize(std::max(digits.size(), whole), '0');
+        fixed.append(digits, 0, whole);
+        if (digits.size() > whole) {
+            fixed.append(1, '.').append(digits, whole);
+        }
+    }
+    return fixed;
+}
+
+}  // namespace
+
+std::string writeDecimal(double value) {
+    // Seventeen significant digits always read back exactly; fewer often do.
+    for (int significant = 1; significant < 17; ++significant) {
+        std::string fixed = fixedFromScientific(value, significant);
+        if (readDecimal(fixed).value == value) {
+            return fixed;
+        }
+    }
+    return fixedFromScientific(value, 17);
 }
 
 }  // namespace forms

@@ -1,23 +1,16 @@
 #include "forms/recorder.h"
 
-#include <array>
+#include "forms/decimal.h"
+
 #include <cctype>
-#include <charconv>
 #include <utility>
 
 namespace forms {
 
 namespace {
 
-// The shortest plain decimal that reads back as exactly the same double: no exponent, since
-// the replay reads fixed notation only. The smallest subnormal takes 326 characters.
 void appendDraw(std::string& lines, double draw) {
-    std::array<char, 400> digits{};
-    const auto written =
-        std::to_chars(digits.data(), digits.data() + digits.size(), draw, std::chars_format::fixed);
-    lines += "random ";
-    lines.append(digits.data(), written.ptr);
-    lines += '\n';
+    lines += "random " + writeDecimal(draw) + '\n';
 }
 
 // A timer's command is its element's name in lower case: "timer1" for Timer1.

@@ -66,11 +66,13 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     const std::string path(*script);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return refuse(err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(errno));
+        return refuse(
+            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(errno));
     }
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        return refuse(err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(EISDIR));
+        return refuse(
+            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(EISDIR));
     }
     const int status = runScript(file, out, err);
     if (status == 0 && file.bad()) {

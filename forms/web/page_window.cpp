@@ -92,8 +92,7 @@ void PageWindow::afterEvent() {
 }
 
 void PageWindow::draw(const drawing::Region& region) {
-    drawing::View view{.ratio = ratio_,
-                       .area = drawing::clientSize(form_.scene().design())};
+    drawing::View view{.ratio = ratio_, .area = drawing::clientSize(form_.scene().design())};
     if (!region.empty()) {
         lapkor_clip_begin();
         for (const drawing::Rect& rect : region.rects()) {

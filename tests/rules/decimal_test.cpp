@@ -100,6 +100,16 @@ TEST(Decimal, ShortestDecimalsReadBackExactly) {
         EXPECT_EQ(read.length, written.size()) << written;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(read.value), std::bit_cast<std::uint64_t>(value))
             << written;
+        // The writer of every build reads back as exactly, and below 1, where the random draws
+        // lie, it gives the same shortest text as the standard library here. (Above 2^53 the
+        // standard library writes a whole number's every digit, the writer zeros.)
+        const std::string own = forms::writeDecimal(value);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(forms::readDecimal(own).value),
+                  std::bit_cast<std::uint64_t>(value))
+            << own;
+        if (std::abs(value) < 1) {
+            EXPECT_EQ(own, written);
+        }
     }
 }
 

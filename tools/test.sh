@@ -15,7 +15,9 @@ run() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+# The optimised build lays the install out as the .deb does, so lintian checks that package;
+# the sanitizer build keeps the program in bin/, as a source install has it.
 echo "== optimised build"
-run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON
+run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON -DCMAKE_INSTALL_BINDIR=games
 echo "== sanitizers (address, undefined)"
 run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON

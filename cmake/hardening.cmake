@@ -1,6 +1,7 @@
 # The optimised builds are hardened as Debian hardens its packages. The sanitizer build is not:
 # the sanitizers check far more, and fortified functions would hide faults from them.
-option(LAPKOR_HARDEN "Harden the optimised builds (fortified functions, stack protector, PIE, full RELRO)" ON)
+option(LAPKOR_HARDEN
+    "Harden the optimised builds (fortified functions, stack protector, PIE, full RELRO)" ON)
 
 set(LAPKOR_HARDENED OFF)
 if(LAPKOR_HARDEN AND NOT LAPKOR_SANITIZE

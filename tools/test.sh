@@ -21,8 +21,11 @@ run() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+# The optimised build lays the install out as the .deb does, so lintian checks that package;
+# the sanitizer build keeps the program in bin/, as a source install has it.
 echo "== optimised build"
-run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON -DLAPKOR_WEB_DIR="$PWD/build/web"
+run build/test -DCMAKE_BUILD_TYPE=Release -DLAPKOR_BENCH=ON -DCMAKE_INSTALL_BINDIR=games \
+    -DLAPKOR_WEB_DIR="$PWD/build/web"
 echo "== sanitizers (address, undefined)"
 # The web tests check no native code, so they run once, above.
 run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON -DLAPKOR_WEB_DIR=

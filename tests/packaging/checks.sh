@@ -15,6 +15,14 @@ expected_files() {
     grep -v '^#' "$here/installed_files.txt" | sed "s|^bin/|$1/|"
 }
 
+# deb_file DIR VERSION: the lapkor_<version>_<architecture>.deb that cpack made in DIR.
+deb_file() {
+    local deb
+    deb=$1/lapkor_$2_$(dpkg --print-architecture).deb
+    [ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$1")"
+    echo "$deb"
+}
+
 # A scratch directory removed when the test ends, whatever way it ends.
 make_scratch() {
     scratch=$(mktemp -d)

@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# cpack makes lapkor_<version>_amd64.deb with the files and Debian's package names as
-# dependencies; unpacked into a scratch root, the game starts from its desktop entry.
-# Usage: with-xvfb.sh deb_test.sh CPACK BUILD_DIR VERSION BINDIR
+# The .deb that cpack made carries the files and Debian's package names as dependencies;
+# unpacked into a scratch root, the game starts from its desktop entry.
+# Usage: with-xvfb.sh deb_test.sh DEB_DIR VERSION BINDIR
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"
-cpack=$1 build=$2 version=$3 bindir=$4
+version=$2 bindir=$3
+deb=$(deb_file "$1" "$version")
 make_scratch
-
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >/dev/null
-deb=$scratch/out/lapkor_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "cpack made no $(basename "$deb"): $(ls "$scratch/out")"
 
 info=$(dpkg-deb --info "$deb")
 for field in "Package: lapkor" "Version: $version" "Section: games" "Priority: optional" \

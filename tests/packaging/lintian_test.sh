@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Debian's own check of the .deb, at its strictest: any tag, down to the informational and the
-# pedantic ones, fails. A tag that has to stay is overridden in the package itself, with its
-# reason (packaging/lintian-overrides.in), where a reviewer of the package sees it.
+# pedantic ones, fails. The package overrides none; a tag that had to stay would be overridden
+# in the package itself, with its reason, where a reviewer of the package sees it.
 # Usage: lintian_test.sh DEB_DIR VERSION
 # shellcheck source=checks.sh
 source "$(dirname "$0")/checks.sh"

@@ -22,18 +22,22 @@
             location.reload();
         }
     });
+    const whenInstalled = (worker) => {
+        const check = () => {
+            if (worker.state === "installed") {
+                handOver(worker);
+            }
+        };
+        check();
+        worker.addEventListener("statechange", check);
+    };
     navigator.serviceWorker.register("sw.js", {scope: "./"}).then((registration) => {
-        if (registration.waiting) {
-            handOver(registration.waiting);
+        // The load itself may have found the new build before this script ran.
+        const pending = registration.waiting ?? registration.installing;
+        if (pending) {
+            whenInstalled(pending);
         }
-        registration.addEventListener("updatefound", () => {
-            const worker = registration.installing;
-            worker.addEventListener("statechange", () => {
-                if (worker.state === "installed") {
-                    handOver(worker);
-                }
-            });
-        });
+        registration.addEventListener("updatefound", () => whenInstalled(registration.installing));
     }, () => {
         // Without the worker the game still plays, only not offline.
     });

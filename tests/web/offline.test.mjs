@@ -52,7 +52,8 @@ function recordLoads(page) {
         if (response.request().isNavigationRequest()) {
             loads.push([]);
         }
-        loads.at(-1)?.push(response.body().then((body) => ({
+        // A load cut short by the next one leaves bodies that can no longer be read.
+        loads.at(-1)?.push(response.body().catch(() => null).then((body) => ({
             name: new URL(response.url()).pathname.split("/").pop() || "index.html",
             fromWorker: response.fromServiceWorker(), body,
         })));
@@ -60,13 +61,17 @@ function recordLoads(page) {
     return loads;
 }
 
-// Every response is a file of the site in `folder`, served by the worker.
-async function assertServedFrom(load, folder) {
+// Every response is a file of the site in `folder`, served by the worker; `cutShort` for a load
+// that the next one may have ended before all of its bodies could be read.
+async function assertServedFrom(load, folder, {cutShort = false} = {}) {
     const responses = await Promise.all(load);
     assert.ok(responses.length >= 10, `only ${responses.length} responses`);
     for (const {name, fromWorker, body} of responses) {
         assert.ok(fromWorker, `${name} came from the network`);
-        assert.ok(body.equals(await readFile(path.join(folder, name))), `${name} is of another build`);
+        assert.ok(body !== null || cutShort, `${name} has no body`);
+        if (body !== null) {
+            assert.ok(body.equals(await readFile(path.join(folder, name))), `${name} is of another build`);
+        }
     }
 }
 
@@ -144,41 +149,90 @@ test("after one visit the worker controls the page, which loads and plays with n
     assert.deepEqual(messages, []);
 });
 
-test("a new build replaces the old one whole: a reload brings it, and the old cache is gone", async (t) => {
-    const {server, page, messages} = await visit(t);
-    await reloadControlled(page);
+// The same site with one file changed, its worker written by the build's own step, served in
+// place of the first.
+async function serveSecondBuild(t, server) {
     const first = await buildOf(site);
-
-    // The same site with one file changed, its worker written by the build's own step.
-    const second = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
-    t.after(() => rm(second, {recursive: true, force: true}));
-    await cp(site, second, {recursive: true});
-    await appendFile(path.join(second, "page.js"), "// the second build\n");
+    const folder = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
+    t.after(() => rm(folder, {recursive: true, force: true}));
+    await cp(site, folder, {recursive: true});
+    await appendFile(path.join(folder, "page.js"), "// the second build\n");
     execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
-        `-DSITE=${second}`, `-DFILES=${Object.keys(first.files).join(",")}`,
+        `-DSITE=${folder}`, `-DFILES=${Object.keys(first.files).join(",")}`,
         `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
-    const next = await buildOf(second);
-    assert.notEqual(next.id, first.id);
-    assert.notEqual(next.files["page.js"], first.files["page.js"]);
-    assert.equal(next.files["lapkor.wasm"], first.files["lapkor.wasm"]);
-    server.serve(second);
+    const build = await buildOf(folder);
+    assert.notEqual(build.id, first.id);
+    assert.notEqual(build.files["page.js"], first.files["page.js"]);
+    assert.equal(build.files["lapkor.wasm"], first.files["lapkor.wasm"]);
+    server.serve(folder);
+    return {folder, cache: cacheName(server.url, build)};
+}
 
-    // The reload runs the old build whole; its page, the only one and not yet played, lets the
-    // new worker take over and loads again, now the new build whole.
-    const loads = recordLoads(page);
-    const newCache = [cacheName(server.url, next)];
-    await page.reload();
+// Waits until the page has loaded `count` times since `loads` began and the only cache of the
+// site is `cache`.
+async function waitForOnlyCache(page, loads, count, cache) {
     for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
         const names = await cacheNames(page).catch(() => null);  // null while it loads again
-        if (loads.length >= 2 && JSON.stringify(names) === JSON.stringify(newCache)) {
+        if (loads.length >= count && JSON.stringify(names) === JSON.stringify([cache])) {
             break;
         }
         await page.waitForTimeout(100);
     }
     await page.waitForSelector("#box[open]");
-    assert.deepEqual(await cacheNames(page), newCache);
-    assert.equal(loads.length, 2);
+    assert.deepEqual(await cacheNames(page), [cache]);
+    assert.equal(loads.length, count);
+}
+
+test("a new build replaces the old one whole: a reload brings it, and the old cache is gone", async (t) => {
+    const {server, page, messages} = await visit(t);
+    await reloadControlled(page);
+    const second = await serveSecondBuild(t, server);
+
+    // The reload runs the old build whole; its page, the only one and not yet played, lets the
+    // new worker take over and loads again, now the new build whole.
+    const loads = recordLoads(page);
+    await page.reload();
+    await waitForOnlyCache(page, loads, 2, second.cache);
+    await assertServedFrom(loads[0], site, {cutShort: true});
+    await assertServedFrom(loads[1], second.folder);
+    assert.deepEqual(messages, []);
+});
+
+test("while another page of the old build is open, the new build waits for it to close", async (t) => {
+    const {server, browser, page, messages} = await visit(t);
+    const first = cacheName(server.url, await buildOf(site));
+    await reloadControlled(page);
+    const playing = await browser.context.newPage();
+    await playing.goto(server.url);
+    await playing.waitForSelector("#box[open]");
+    await playing.keyboard.press("Enter");
+    let playingLoads = 0;
+    playing.on("load", () => ++playingLoads);
+    const second = await serveSecondBuild(t, server);
+
+    const loads = recordLoads(page);
+    await page.reload();
+    await page.waitForSelector("#box[open]");
+    const waiting = () => page.evaluate(
+        async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+    for (const deadline = Date.now() + 20000; !(await waiting()) && Date.now() < deadline;) {
+        await page.waitForTimeout(100);
+    }
+    assert.ok(await waiting());
+    await page.waitForTimeout(500);  // time it would take to hand over wrongly
+    assert.equal(loads.length, 1);
     await assertServedFrom(loads[0], site);
-    await assertServedFrom(loads[1], second);
+    assert.deepEqual((await cacheNames(page)).sort(), [first, second.cache].sort());
+    assert.equal(playingLoads, 0);
+
+    // With every page of the old build gone, the next visit gets the new build.
+    await playing.close();
+    await page.close();
+    const next = await browser.context.newPage();
+    next.on("console", (message) => messages.push(`${message.type()}: ${message.text()}`));
+    const nextLoads = recordLoads(next);
+    await next.goto(server.url);
+    await waitForOnlyCache(next, nextLoads, 1, second.cache);
+    await assertServedFrom(nextLoads[0], second.folder);
     assert.deepEqual(messages, []);
 });

@@ -15,11 +15,14 @@ const types = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
     ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
     ".gif": "image/gif", ".jpg": "image/jpeg", ".ttf": "font/ttf", ".txt": "text/plain",
+    ".webmanifest": "application/manifest+json",
 };
 
-// Serves the site under `subfolder` on 127.0.0.1; every other address is a 404.
+// Serves the site under `subfolder` on 127.0.0.1; every other address is a 404. serve(folder)
+// puts another build of the site in its place.
 export async function serveSite() {
     const requests = [];
+    let root = site;
     const server = createServer(async (request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, "http://127.0.0.1");
@@ -29,7 +32,7 @@ export async function serveSite() {
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");
             }
-            const body = await readFile(path.join(site, name));
+            const body = await readFile(path.join(root, name));
             response.writeHead(200, {"Content-Type": types[path.extname(name)] ?? "application/octet-stream"});
             response.end(body);
         } catch {
@@ -39,7 +42,14 @@ export async function serveSite() {
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     const url = `http://127.0.0.1:${server.address().port}${subfolder}`;
-    return {url, requests, close: () => new Promise((resolve) => server.close(resolve))};
+    return {
+        url, requests,
+        serve: (folder) => { root = folder; },
+        close: () => new Promise((resolve) => {
+            server.close(resolve);
+            server.closeAllConnections();
+        }),
+    };
 }
 
 function chromiumOnPath() {

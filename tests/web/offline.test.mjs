@@ -1,0 +1,238 @@
+// The page as an installable app in real headless Chromium: its manifest and icons, the worker
+// that keeps the page for playing offline, and a new build that replaces the old one whole.
+import {test} from "node:test";
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import {cp, mkdtemp, readFile, appendFile, rm} from "node:fs/promises";
+import {tmpdir} from "node:os";
+import path from "node:path";
+import {site, serveSite, launchChromium} from "./harness.mjs";
+
+const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+
+// What the build wrote in front of the worker: its id and the digest of every file it keeps.
+async function buildOf(folder) {
+    const first = (await readFile(path.join(folder, "sw.js"), "utf8")).split("\n", 1)[0];
+    return JSON.parse(first.replace(/^const build = /, "").replace(/;$/, ""));
+}
+
+// A browser with a fresh profile and a server of its own, every console message collected.
+async function visit(t) {
+    const server = await serveSite();
+    const browser = await launchChromium();
+    t.after(async () => {
+        await browser.close();
+        await server.close();
+    });
+    const page = await browser.context.newPage();
+    const messages = [];
+    page.on("console", (message) => messages.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    return {server, browser, page, messages};
+}
+
+// Reloads the page once its worker is active, so that the worker controls it from then on.
+async function reloadControlled(page) {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForSelector("#box[open]");
+    return page.evaluate(() => navigator.serviceWorker.controller?.scriptURL ?? null);
+}
+
+const cacheNames = (page) => page.evaluate(() => caches.keys());
+const cacheName = (url, build) => `lapkor ${url} ${build.id}`;
+
+// The responses of the page's own files, one list for each load of the page from now on:
+// where each came from, and its body.
+function recordLoads(page) {
+    const loads = [];
+    page.on("response", (response) => {
+        if (response.request().isNavigationRequest()) {
+            loads.push([]);
+        }
+        // A load cut short by the next one leaves bodies that can no longer be read.
+        loads.at(-1)?.push(response.body().catch(() => null).then((body) => ({
+            name: new URL(response.url()).pathname.split("/").pop() || "index.html",
+            fromWorker: response.fromServiceWorker(), body,
+        })));
+    });
+    return loads;
+}
+
+// Every response is a file of the site in `folder`, served by the worker; `cutShort` for a load
+// that the next one may have ended before all of its bodies could be read.
+async function assertServedFrom(load, folder, {cutShort = false} = {}) {
+    const responses = await Promise.all(load);
+    assert.ok(responses.length >= 10, `only ${responses.length} responses`);
+    for (const {name, fromWorker, body} of responses) {
+        assert.ok(fromWorker, `${name} came from the network`);
+        assert.ok(body !== null || cutShort, `${name} has no body`);
+        if (body !== null) {
+            assert.ok(body.equals(await readFile(path.join(folder, name))), `${name} is of another build`);
+        }
+    }
+}
+
+const pngSize = (bytes) => {
+    assert.equal(bytes.subarray(1, 4).toString("latin1"), "PNG");
+    assert.equal(bytes.subarray(12, 16).toString("latin1"), "IHDR");
+    return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+};
+
+test("the manifest names the game with its colours and icons, and the page is installable", async (t) => {
+    const {server, browser, page, messages} = await visit(t);
+    const address = await page.getAttribute("link[rel=manifest]", "href");
+    assert.equal(address, "manifest.webmanifest");
+    assert.equal(await page.getAttribute("meta[name=theme-color]", "content"), "#b7d8f1");
+    const response = await fetch(new URL(address, server.url));
+    assert.equal(response.headers.get("content-type"), "application/manifest+json");
+    const manifest = await response.json();
+    assert.deepEqual(
+        {name: manifest.name, short_name: manifest.short_name, lang: manifest.lang,
+         start_url: manifest.start_url, scope: manifest.scope, display: manifest.display,
+         background_color: manifest.background_color, theme_color: manifest.theme_color},
+        {name: "Lapkor", short_name: "Lapkor", lang: "cs", start_url: "./", scope: "./",
+         display: "standalone", background_color: "#b7d8f1", theme_color: "#b7d8f1"});
+    assert.ok(manifest.description.length > 0);
+
+    const icons = [];
+    for (const icon of manifest.icons) {
+        assert.equal(icon.type, "image/png");
+        const bytes = Buffer.from(await (await fetch(new URL(icon.src, server.url))).arrayBuffer());
+        assert.equal(pngSize(bytes), icon.sizes, icon.src);
+        icons.push(`${icon.sizes} ${icon.purpose ?? "any"}`);
+    }
+    assert.deepEqual(icons.sort(), ["192x192 any", "512x512 any", "512x512 maskable"]);
+
+    // Chromium's own verdict, as its Install button would see it.
+    const session = await browser.context.newCDPSession(page);
+    const parsed = await session.send("Page.getAppManifest");
+    assert.deepEqual(parsed.errors, []);
+    assert.equal(parsed.url, new URL(address, server.url).href);
+    const {installabilityErrors} = await session.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    assert.deepEqual(messages, []);
+});
+
+test("after one visit the worker controls the page, which loads and plays with no network", async (t) => {
+    const {server, browser, page, messages} = await visit(t);
+    assert.equal(await reloadControlled(page), `${server.url}sw.js`);
+    assert.deepEqual(await cacheNames(page), [cacheName(server.url, await buildOf(site))]);
+
+    await server.close();
+    await browser.context.setOffline(true);
+    const loads = recordLoads(page);
+    await page.reload();
+    await page.waitForSelector("#box[open]");
+    assert.equal(loads.length, 1);
+    await assertServedFrom(loads[0], site);
+
+    // The play field right of the left border line is all back colour until the first drop;
+    // it is read from a copy, as reading the page's own canvas over and over warns.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => {
+        const canvas = document.getElementById("lapkor");
+        const ratio = canvas.width / canvas.clientWidth;
+        const [x, width, height] = [17, 406, 410].map((size) => Math.round(size * ratio));
+        const copy = new OffscreenCanvas(width, height).getContext("2d", {willReadFrequently: true});
+        copy.drawImage(canvas, x, 0, width, height, 0, 0, width, height);
+        const data = copy.getImageData(0, 0, width, height).data;
+        for (let i = 0; i < data.length; i += 4) {
+            if (data[i] !== 183 || data[i + 1] !== 216 || data[i + 2] !== 241) {
+                return true;
+            }
+        }
+        return false;
+    }, null, {timeout: 10000});
+    assert.deepEqual(messages, []);
+});
+
+// The same site with one file changed, its worker written by the build's own step, served in
+// place of the first.
+async function serveSecondBuild(t, server) {
+    const first = await buildOf(site);
+    const folder = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
+    t.after(() => rm(folder, {recursive: true, force: true}));
+    await cp(site, folder, {recursive: true});
+    await appendFile(path.join(folder, "page.js"), "// the second build\n");
+    execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
+        `-DSITE=${folder}`, `-DFILES=${Object.keys(first.files).join(",")}`,
+        `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
+    const build = await buildOf(folder);
+    assert.notEqual(build.id, first.id);
+    assert.notEqual(build.files["page.js"], first.files["page.js"]);
+    assert.equal(build.files["lapkor.wasm"], first.files["lapkor.wasm"]);
+    server.serve(folder);
+    return {folder, cache: cacheName(server.url, build)};
+}
+
+// Waits until the page has loaded `count` times since `loads` began and the only cache of the
+// site is `cache`.
+async function waitForOnlyCache(page, loads, count, cache) {
+    for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
+        const names = await cacheNames(page).catch(() => null);  // null while it loads again
+        if (loads.length >= count && JSON.stringify(names) === JSON.stringify([cache])) {
+            break;
+        }
+        await page.waitForTimeout(100);
+    }
+    await page.waitForSelector("#box[open]");
+    assert.deepEqual(await cacheNames(page), [cache]);
+    assert.equal(loads.length, count);
+}
+
+test("a new build replaces the old one whole: a reload brings it, and the old cache is gone", async (t) => {
+    const {server, page, messages} = await visit(t);
+    await reloadControlled(page);
+    const second = await serveSecondBuild(t, server);
+
+    // The reload runs the old build whole; its page, the only one and not yet played, lets the
+    // new worker take over and loads again, now the new build whole.
+    const loads = recordLoads(page);
+    await page.reload();
+    await waitForOnlyCache(page, loads, 2, second.cache);
+    await assertServedFrom(loads[0], site, {cutShort: true});
+    await assertServedFrom(loads[1], second.folder);
+    assert.deepEqual(messages, []);
+});
+
+test("while another page of the old build is open, the new build waits for it to close", async (t) => {
+    const {server, browser, page, messages} = await visit(t);
+    const first = cacheName(server.url, await buildOf(site));
+    await reloadControlled(page);
+    const playing = await browser.context.newPage();
+    await playing.goto(server.url);
+    await playing.waitForSelector("#box[open]");
+    await playing.keyboard.press("Enter");
+    let playingLoads = 0;
+    playing.on("load", () => ++playingLoads);
+    const second = await serveSecondBuild(t, server);
+
+    const loads = recordLoads(page);
+    await page.reload();
+    await page.waitForSelector("#box[open]");
+    const waiting = () => page.evaluate(
+        async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+    for (const deadline = Date.now() + 20000; !(await waiting()) && Date.now() < deadline;) {
+        await page.waitForTimeout(100);
+    }
+    assert.ok(await waiting());
+    await page.waitForTimeout(500);  // time it would take to hand over wrongly
+    assert.equal(loads.length, 1);
+    await assertServedFrom(loads[0], site);
+    assert.deepEqual((await cacheNames(page)).sort(), [first, second.cache].sort());
+    assert.equal(playingLoads, 0);
+
+    // With every page of the old build gone, the next visit gets the new build.
+    await playing.close();
+    await page.close();
+    const next = await browser.context.newPage();
+    next.on("console", (message) => messages.push(`${message.type()}: ${message.text()}`));
+    const nextLoads = recordLoads(next);
+    await next.goto(server.url);
+    await waitForOnlyCache(next, nextLoads, 1, second.cache);
+    await assertServedFrom(nextLoads[0], second.folder);
+    assert.deepEqual(messages, []);
+});

@@ -225,9 +225,25 @@ test("while another page of the old build is open, the new build waits for it to
     assert.deepEqual((await cacheNames(page)).sort(), [first, second.cache].sort());
     assert.equal(playingLoads, 0);
 
-    // With every page of the old build gone, the next visit gets the new build.
+    // With every page of the old build gone, the new worker takes over, and the next visit
+    // gets the new build. The browser lets a closed page go in its own time (slowly on a busy
+    // machine), so the takeover is watched from a page of the origin outside the game's folder,
+    // which no worker controls: its old cache goes when the new worker activates.
     await playing.close();
     await page.close();
+    const outside = await browser.context.newPage();
+    const outsideUrl = new URL("/outside.html", server.url).href;
+    await outside.route(outsideUrl, (route) => route.fulfill(
+        {status: 200, contentType: "text/html", body: "<!DOCTYPE html><title>outside</title>"}));
+    await outside.goto(outsideUrl);
+    for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+        if (JSON.stringify(await cacheNames(outside)) === JSON.stringify([second.cache])) {
+            break;
+        }
+        await outside.waitForTimeout(100);
+    }
+    assert.deepEqual(await cacheNames(outside), [second.cache]);
+    await outside.close();
     const next = await browser.context.newPage();
     next.on("console", (message) => messages.push(`${message.type()}: ${message.text()}`));
     const nextLoads = recordLoads(next);

@@ -41,6 +41,10 @@ export async function canvasRgb(page) {
     return {width: encoded.width, height: encoded.height, rgb: Buffer.from(encoded.data, "base64")};
 }
 
+// Qt and Chromium smooth the letters differently; the ink of a caption may reach one device
+// pixel further on either side.
+const slack = 1;
+
 const colourAt = (image, x, y) => {
     const i = (y * image.width + x) * 3;
     return image.rgb[i] << 16 | image.rgb[i + 1] << 8 | image.rgb[i + 2];
@@ -49,8 +53,11 @@ const rgbText = (c) => `${c >> 16},${c >> 8 & 255},${c & 255}`;
 const inside = ([x, y, width, height], px, py) =>
     px >= x && px < x + width && py >= y && py < y + height;
 
-// The pixels of `rect` that are not the colour most of it has, and their bounding box.
-function ink(image, rect) {
+// The ink in `rect`: the pixels that are not the colour most of it has and, given the colour
+// `fore` of the letters, lie at least half way from that colour to it (the letters smoothed onto
+// their back, not a drop passing behind them); and their bounding box. Where the rectangles of
+// `others` overlap it, the letters may be theirs, and are left out.
+function ink(image, rect, fore, others = []) {
     const [x0, y0, width, height] = rect;
     const counts = new Map();
     for (let y = y0; y < y0 + height; ++y) {
@@ -60,12 +67,26 @@ function ink(image, rect) {
         }
     }
     const back = [...counts].sort((a, b) => b[1] - a[1])[0][0];
+    const channels = (c) => [c >> 16, c >> 8 & 255, c & 255];
+    const from = channels(back);
+    const towards = fore && channels(fore).map((v, i) => v - from[i]);
+    const length = towards && towards.reduce((sum, v) => sum + v * v, 0);
+    const isInk = (c) => {
+        if (c === back) {
+            return false;
+        }
+        if (!towards) {
+            return true;
+        }
+        const offset = channels(c).map((v, i) => v - from[i]);
+        const along = offset.reduce((sum, v, i) => sum + v * towards[i], 0) / length;
+        const off = offset.reduce((sum, v, i) => sum + (v - along * towards[i]) ** 2, 0);
+        return along >= 0.5 && off < 48 * 48;
+    };
     const box = {left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity};
-    let pixels = 0;
     for (let y = y0; y < y0 + height; ++y) {
         for (let x = x0; x < x0 + width; ++x) {
-            if (colourAt(image, x, y) !== back) {
-                ++pixels;
+            if (isInk(colourAt(image, x, y)) && !others.some((other) => inside(other, x, y))) {
                 box.left = Math.min(box.left, x);
                 box.top = Math.min(box.top, y);
                 box.right = Math.max(box.right, x);
@@ -73,20 +94,24 @@ function ink(image, rect) {
             }
         }
     }
-    return {back, box, pixels};
+    return {back, box};
 }
 
-// What differs between the page and the desktop, as lines of text (none: the same). Ink boxes
-// may differ by `slack` device pixels at each edge.
-export function differences(page, desktop, slack) {
+const within = ([x, y, width, height], [ax, ay, aw, ah]) =>
+    x >= ax && y >= ay && x + width <= ax + aw && y + height <= ay + ah;
+
+// What differs between the page and the desktop within `area` (device pixels, the whole
+// canvas when not given), as lines of text (none: the same).
+export function differences(page, desktop, area = [0, 0, desktop.width, desktop.height]) {
     if (page.width !== desktop.width || page.height !== desktop.height) {
         return [`the canvas is ${page.width}×${page.height}, the desktop ${desktop.width}×${desktop.height}`];
     }
     const found = [];
+    const drops = desktop.drops.filter((rect) => within(rect, area));
     const masked = [...desktop.texts.map((text) => text.rect), ...desktop.drops];
     let differing = 0;
-    for (let y = 0; y < page.height; ++y) {
-        for (let x = 0; x < page.width; ++x) {
+    for (let y = area[1]; y < area[1] + area[3]; ++y) {
+        for (let x = area[0]; x < area[0] + area[2]; ++x) {
             const want = colourAt(desktop, x, y), got = colourAt(page, x, y);
             if (got !== want && !masked.some((rect) => inside(rect, x, y))) {
                 if (++differing <= 5) {
@@ -98,10 +123,32 @@ export function differences(page, desktop, slack) {
     if (differing > 5) {
         found.push(`and ${differing - 5} more differing pixels`);
     }
-    const boxes = [...desktop.texts.map((text) => ({rect: text.rect, what: `"${text.text}"`})),
-                   ...desktop.drops.map((rect) => ({rect, what: "a drop"}))];
-    for (const {rect, what} of boxes) {
-        const want = ink(desktop, rect), got = ink(page, rect);
+    const boxes = [...desktop.texts.map(captionBox).filter((box) => within(box.rect, area)),
+                   ...drops.map((rect) => ({rect, what: "a drop"}))];
+    return [...found, ...inkDifferences(page, desktop, boxes)];
+}
+
+// What differs in the captions `texts` (their strings) of the desktop's render, by their ink.
+export function captionDifferences(page, desktop, texts) {
+    const shown = desktop.texts.filter((text) => texts.includes(text.text));
+    const missing = texts.filter((text) => !shown.some((caption) => caption.text === text));
+    return [...missing.map((text) => `the desktop shows no "${text}"`),
+            ...inkDifferences(page, desktop,
+                              desktop.texts.map(captionBox).filter((box) =>
+                                  shown.some((text) => text.rect === box.rect)))];
+}
+
+const captionBox = (text, _, texts) => ({
+    rect: text.rect,
+    what: `"${text.text}"`,
+    fore: text.colour[0] << 16 | text.colour[1] << 8 | text.colour[2],
+    others: texts.filter((other) => other !== text).map((other) => other.rect),
+});
+
+function inkDifferences(page, desktop, boxes) {
+    const found = [];
+    for (const {rect, what, fore, others} of boxes) {
+        const want = ink(desktop, rect, fore, others), got = ink(page, rect, fore, others);
         const off = Math.max(...["left", "top", "right", "bottom"].map(
             (edge) => Math.abs(got.box[edge] - want.box[edge])));
         if (got.back !== want.back || !(off <= slack)) {

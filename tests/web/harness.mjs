@@ -17,8 +17,9 @@ const types = {
     ".gif": "image/gif", ".jpg": "image/jpeg", ".ttf": "font/ttf", ".txt": "text/plain",
 };
 
-// Serves the site under `subfolder` on 127.0.0.1; every other address is a 404.
-export async function serveSite() {
+// Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
+// other address is a 404.
+export async function serveSite(folder = site) {
     const requests = [];
     const server = createServer(async (request, response) => {
         requests.push(request.url);
@@ -29,7 +30,7 @@ export async function serveSite() {
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");
             }
-            const body = await readFile(path.join(site, name));
+            const body = await readFile(path.join(folder, name));
             response.writeHead(200, {"Content-Type": types[path.extname(name)] ?? "application/octet-stream"});
             response.end(body);
         } catch {

@@ -1,15 +1,13 @@
 // The page's canvas at device pixel ratios 1 and 2 against the desktop's render of the same
 // scene: the layout after the start-up, the catcher moved by the keys and by the touch buttons,
 // the pause and the resumption, and a drop stretched sharply. The page runs on a clock the test
-// moves, so that no tick falls between a key and the picture taken after it.
+// moves (stopped_clock.mjs).
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {serveSite, launchChromium} from "./harness.mjs";
 import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
+import {startPlay as startOn} from "./stopped_clock.mjs";
 
-// Qt and Chromium smooth the letters differently; the ink of a caption may reach one device
-// pixel further on either side.
-const slack = 1;
 const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
 const lightBlue = [183, 216, 241];
 const amber = [252, 199, 14];
@@ -21,29 +19,12 @@ before(async () => {
 after(async () => {
     await server?.close();
 });
-
-// A page of the game with its clock stopped and the box closed by Enter; the play has just
-// started.
-async function startPlay(browser) {
-    const page = await browser.context.newPage();
-    const messages = [];
-    // Chromium's advice on reading the canvas back is about the test's reading, not the page.
-    page.on("console", (message) => message.text().includes("willReadFrequently") ||
-                                    messages.push(`${message.type()}: ${message.text()}`));
-    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
-    await page.clock.install({time: 0});
-    await page.goto(server.url);
-    await page.waitForSelector("#box[open]");
-    await page.clock.pauseAt(60_000);
-    await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !document.getElementById("box").open);
-    return {page, messages};
-}
+const startPlay = (browser) => startOn(browser, server.url);
 
 // The canvas shows what the desktop shows after Load and `keys`.
 async function assertLikeDesktop(page, ratio, keys) {
     const desktop = desktopRender(["load", ...keys.map((k) => key[k])], ratio);
-    assert.deepEqual(differences(await canvasRgb(page), desktop, slack), [], `after "${keys.join("")}"`);
+    assert.deepEqual(differences(await canvasRgb(page), desktop), [], `after "${keys.join("")}"`);
 }
 
 // The colours within a rectangle of device pixels, with how often each occurs.
@@ -94,7 +75,14 @@ for (const ratio of [1, 2]) {
             await page.keyboard.press("p");
             const paused = await canvasRgb(page);
             await page.clock.runFor(20_000);
-            assert.ok((await canvasRgb(page)).rgb.equals(paused.rgb), "a pixel changed in the pause");
+            const later = await canvasRgb(page);
+            const changed = [];
+            for (let i = 0; i < later.rgb.length; i += 3) {
+                if (later.rgb.compare(paused.rgb, i, i + 3, i, i + 3) !== 0 && changed.length < 5) {
+                    changed.push(`${i / 3 % later.width},${Math.floor(i / 3 / later.width)}`);
+                }
+            }
+            assert.deepEqual(changed, [], "pixels changed in the pause");
             await page.keyboard.press("o");
             await page.clock.runFor(130);
             assert.ok(!(await canvasRgb(page)).rgb.equals(paused.rgb), "nothing moved after o");

@@ -6,42 +6,23 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdint>
 
 #include "forms/drawing/device_grid.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_painter.h"
 #include "headless/headless_play.h"
+#include "made_play.h"
 #include "window/lapkor_pictures.h"
 
 namespace {
 
 using namespace window;
 
-constexpr int kOnField = 5;
-
-// A play after `made` spawns, as it stands at the fastest level: the last five drops on the
-// field a second's fall apart, every older one far below it, every other one of those caught
-// and so hidden.
-void makePlay(headless::HeadlessPlay& play, int made) {
-    play.form.load();
-    forms::ImageArray& drops = play.scene.array(Image1);
-    for (int n = 1; n <= made; ++n) {
-        play.random.queue((n % 97) / 97.0);
-        play.rules.Timer(Timer1);
-        const int age = made - n;  // in seconds
-        drops.setTop(static_cast<std::int16_t>(n), static_cast<float>(age * 1650));
-        if (age >= kOnField && n % 2 == 0) {
-            drops.setVisible(static_cast<std::int16_t>(n), false);
-        }
-    }
-}
-
 void Frame(benchmark::State& state, int made, double ratio) {
     static const forms::qt::Pictures pictures = forms::qt::loadPictures(kLapkor, kPictureDirectory);
     headless::HeadlessPlay play;
-    makePlay(play, made);
+    bench::makePlay(play, made);
     const QSize area = forms::qt::toQSize(forms::drawing::clientSize(kLapkor));
     // The window's backing store is made once and drawn into again; so is this image.
     QImage image(area * ratio, QImage::Format_RGB32);
@@ -55,10 +36,10 @@ void Frame(benchmark::State& state, int made, double ratio) {
 }
 
 BENCHMARK_CAPTURE(Frame, no_drops_ratio1, 0, 1.0);
-BENCHMARK_CAPTURE(Frame, five_drops_ratio1, kOnField, 1.0);
+BENCHMARK_CAPTURE(Frame, five_drops_ratio1, bench::kOnField, 1.0);
 BENCHMARK_CAPTURE(Frame, made_32767_ratio1, 32767, 1.0);
 BENCHMARK_CAPTURE(Frame, no_drops_ratio2, 0, 2.0);
-BENCHMARK_CAPTURE(Frame, five_drops_ratio2, kOnField, 2.0);
+BENCHMARK_CAPTURE(Frame, five_drops_ratio2, bench::kOnField, 2.0);
 BENCHMARK_CAPTURE(Frame, made_32767_ratio2, 32767, 2.0);
 
 }  // namespace

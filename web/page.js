@@ -23,16 +23,22 @@
     canvas.width = Math.round(canvas.width * ratio);
     canvas.height = Math.round(canvas.height * ratio);
 
-    const font = new FontFace("Liberation Sans", "url(LiberationSans-Bold.ttf)", {weight: "700"});
-    document.fonts.add(font);
+    // Both faces the captions use: a synthesised slant would not be the desktop's italic.
+    const fonts = [
+        new FontFace("Liberation Sans", "url(LiberationSans-Bold.ttf)", {weight: "700"}),
+        new FontFace("Liberation Sans", "url(LiberationSans-BoldItalic.ttf)",
+                     {weight: "700", style: "italic"}),
+    ];
+    fonts.forEach((font) => document.fonts.add(font));
     const picture = (file) => {
         const image = new Image();
         image.src = file;
         return image.decode().then(() => image);
     };
     try {
-        const [, drop, catcher, reward] = await Promise.all(
-            [font.load(), picture("drop.gif"), picture("catcher.gif"), picture("reward.jpg")]);
+        const [drop, catcher, reward] = await Promise.all(
+            [picture("drop.gif"), picture("catcher.gif"), picture("reward.jpg"),
+             ...fonts.map((font) => font.load())]);
         const pictures = {"drop.gif": drop, "catcher.gif": catcher, "reward.jpg": reward};
         await createLapkor({pictures, pixelRatio: ratio});
     } catch (error) {

@@ -28,7 +28,6 @@ class TimerDriver {
     Form& form_;
     const Clock& clock_;
     std::function<void()> afterTicks_;
-    long timeout_ = 0;
 };
 
 }  // namespace forms::web

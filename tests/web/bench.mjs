@@ -1,11 +1,14 @@
 // Figures of the page in headless Chromium, printed, not judged: the time from navigation to
-// the start-up box and the bytes of the whole site. Run after tools/web.sh --build:
-//   node tests/web/bench.mjs [RUNS]
+// the start-up box, the bytes of the whole site, and from the measuring build (build/web/bench)
+// a whole frame with 32,767 drops made against one with 5 at ratios 1 and 2, and the lateness
+// and drift of Timer2 at the 30 ms level. Run after tools/web.sh --build:
+//   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS]
 import {readdir, stat} from "node:fs/promises";
 import path from "node:path";
 import {serveSite, launchChromium, site} from "./harness.mjs";
 
 const runs = Number(process.argv[2] ?? 20);
+const timerSeconds = Number(process.argv[3] ?? 60);
 const server = await serveSite();
 const browser = await launchChromium();
 const times = [];
@@ -32,3 +35,35 @@ for (const name of await readdir(site)) {
     bytes += (await stat(path.join(site, name))).size;
 }
 console.log(`site bytes  ${bytes}  (goal < 1,000,000)`);
+
+// The measuring build: the shared drawing on the real canvas target, the real timer driver.
+const benchServer = await serveSite(path.join(site, "../bench"));
+for (const ratio of [1, 2]) {
+    const measuring = await launchChromium({deviceScaleFactor: ratio});
+    const page = await measuring.context.newPage();
+    await page.goto(benchServer.url + "bench.html");
+    await page.waitForFunction(() => globalThis.lapkorBench);
+    // The median of seven runs of 100 frames each, the first run for warming up left out.
+    const frame = (made) => page.evaluate((made) => {
+        const times = [];
+        for (let i = 0; i < 8; ++i) {
+            times.push(globalThis.lapkorBench._lapkor_frame_ms(made, 100));
+        }
+        return times.slice(1).sort((a, b) => a - b)[3];
+    }, made);
+    const five = await frame(5);
+    const made = await frame(32767);
+    console.log(`frame at ratio ${ratio}  5 drops ${five.toFixed(3)} ms  32,767 made ${made.toFixed(3)} ms` +
+                `  ${(made / five).toFixed(2)} ×  (goal <= 1.2 ×)`);
+    if (ratio === 1) {
+        const line = page.waitForEvent("console", {
+            predicate: (message) => message.text().startsWith("timer"),
+            timeout: (timerSeconds + 30) * 1000,
+        });
+        await page.evaluate((seconds) => globalThis.lapkorBench._lapkor_timer_run(30, seconds),
+                            timerSeconds);
+        console.log(`${(await line).text()}  (goal p99 < 4 ms, drift 0)`);
+    }
+    await measuring.close();
+}
+await benchServer.close();

@@ -18,11 +18,11 @@ const types = {
     ".webmanifest": "application/manifest+json",
 };
 
-// Serves the site under `subfolder` on 127.0.0.1; every other address is a 404. serve(folder)
-// puts another build of the site in its place.
-export async function serveSite() {
+// Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
+// other address is a 404. serve(folder) puts another build of the site in its place.
+export async function serveSite(folder = site) {
     const requests = [];
-    let root = site;
+    let root = folder;
     const server = createServer(async (request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, "http://127.0.0.1");

@@ -1,0 +1,152 @@
+// The page's canvas at device pixel ratios 1 and 2 against the desktop's render of the same
+// scene: the layout after the start-up, the catcher moved by the keys and by the touch buttons,
+// the pause and the resumption, and a drop stretched sharply. The page runs on a clock the test
+// moves (stopped_clock.mjs).
+import {describe, test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {serveSite, launchChromium} from "./harness.mjs";
+import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
+import {startPlay as startOn} from "./stopped_clock.mjs";
+
+const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
+const lightBlue = [183, 216, 241];
+const amber = [252, 199, 14];
+
+let server;
+before(async () => {
+    server = await serveSite();
+});
+after(async () => {
+    await server?.close();
+});
+const startPlay = (browser) => startOn(browser, server.url);
+
+// The canvas shows what the desktop shows after Load and `keys`.
+async function assertLikeDesktop(page, ratio, keys) {
+    const desktop = desktopRender(["load", ...keys.map((k) => key[k])], ratio);
+    assert.deepEqual(differences(await canvasRgb(page), desktop), [], `after "${keys.join("")}"`);
+}
+
+// The colours within a rectangle of device pixels, with how often each occurs.
+async function colours(page, x, y, width, height) {
+    return new Map(await page.evaluate(({x, y, width, height}) => {
+        const data = document.getElementById("lapkor").getContext("2d")
+                         .getImageData(x, y, width, height).data;
+        const counts = new Map();
+        for (let i = 0; i < data.length; i += 4) {
+            const colour = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+            counts.set(colour, (counts.get(colour) ?? 0) + 1);
+        }
+        return [...counts];
+    }, {x, y, width, height}));
+}
+
+for (const ratio of [1, 2]) {
+    describe(`at device pixel ratio ${ratio}`, () => {
+        let browser;
+        before(async () => {
+            browser = await launchChromium({deviceScaleFactor: ratio});
+        });
+        after(async () => {
+            await browser?.close();
+        });
+
+        test("the window after the start-up is the desktop's: lines, labels, catcher, frame", async () => {
+            const {page, messages} = await startPlay(browser);
+            await assertLikeDesktop(page, ratio, []);
+            assert.deepEqual(messages, []);
+            await page.close();
+        });
+
+        test("4 and 6 move the catcher as on the desktop, and it stops at the field's edges", async () => {
+            const {page} = await startPlay(browser);
+            const typed = [];
+            for (const keys of ["4", "44", "6", "6666", "4".repeat(60), "6".repeat(120)]) {
+                await page.keyboard.type(keys);
+                typed.push(...keys);
+                await assertLikeDesktop(page, ratio, typed);
+            }
+            await page.close();
+        });
+
+        test("p shows PAUZA and the picture earned and stops everything; o resumes", async () => {
+            const {page, messages} = await startPlay(browser);
+            await page.clock.runFor(2500);  // two drops on the field
+            await page.keyboard.press("p");
+            const paused = await canvasRgb(page);
+            await page.clock.runFor(20_000);
+            const later = await canvasRgb(page);
+            const changed = [];
+            for (let i = 0; i < later.rgb.length; i += 3) {
+                if (later.rgb.compare(paused.rgb, i, i + 3, i, i + 3) !== 0 && changed.length < 5) {
+                    changed.push(`${i / 3 % later.width},${Math.floor(i / 3 / later.width)}`);
+                }
+            }
+            assert.deepEqual(changed, [], "pixels changed in the pause");
+            await page.keyboard.press("o");
+            await page.clock.runFor(130);
+            assert.ok(!(await canvasRgb(page)).rgb.equals(paused.rgb), "nothing moved after o");
+            assert.deepEqual(messages, []);
+            await page.close();
+
+            // Without drops the pause and the resumption are the desktop's, pixel for pixel.
+            const fresh = await startPlay(browser);
+            await fresh.page.keyboard.press("p");
+            await assertLikeDesktop(fresh.page, ratio, ["p"]);
+            await fresh.page.keyboard.press("o");
+            await assertLikeDesktop(fresh.page, ratio, ["p", "o"]);
+            await fresh.page.close();
+        });
+
+        test("a drop is stretched from 15 to 17 pixels without smoothing", async () => {
+            const {page} = await startPlay(browser);
+            await page.clock.runFor(1000);  // the first drop, at the top of the field
+            // The field between the border lines, in its top rows.
+            const found = await page.evaluate(({ratio, lightBlue}) => {
+                const data = document.getElementById("lapkor").getContext("2d")
+                                 .getImageData(17 * ratio, 0, 407 * ratio, 20 * ratio);
+                let left = Infinity, right = -Infinity, bottom = -Infinity;
+                for (let y = 0; y < data.height; ++y) {
+                    for (let x = 0; x < data.width; ++x) {
+                        const i = (y * data.width + x) * 4;
+                        if (data.data[i] !== lightBlue[0] || data.data[i + 1] !== lightBlue[1] ||
+                            data.data[i + 2] !== lightBlue[2]) {
+                            left = Math.min(left, x);
+                            right = Math.max(right, x);
+                            bottom = Math.max(bottom, y);
+                        }
+                    }
+                }
+                return {left: left + 17 * ratio, right: right + 17 * ratio, bottom};
+            }, {ratio, lightBlue});
+            // The drop's ink spans its whole height and at most its width, 17 pixels.
+            assert.equal(found.bottom, 17 * ratio - 1);
+            assert.ok(found.right - found.left < 17 * ratio, JSON.stringify(found));
+            // Its square holds the picture's four colours and no blend of them.
+            const square = await colours(page, found.right - 17 * ratio + 1, 0, 17 * ratio, 17 * ratio);
+            const palette = [lightBlue, amber, [0, 0, 0], [255, 255, 255]].map((c) => c.join(","));
+            for (const colour of square.keys()) {
+                assert.ok(palette.includes(colour), `a blended pixel ${colour}`);
+            }
+            // Stretching 15 to 17 repeats rows and columns and drops none.
+            const perPixel = ratio * ratio;
+            assert.ok(square.get(amber.join(",")) >= 66 * perPixel);
+            assert.ok(square.get("0,0,0") >= 88 * perPixel);
+            assert.ok(square.get("255,255,255") >= 44 * perPixel);
+            await page.close();
+        });
+
+        test("a tap on each touch button types its key, as on the desktop", async () => {
+            const phone = await launchChromium({deviceScaleFactor: ratio, hasTouch: true});
+            const {page, messages} = await startPlay(phone);
+            const typed = [];
+            for (const k of ["4", "4", "6", "p", "o"]) {
+                await page.tap(`#touch-keys button[data-key="${k}"]`);
+                typed.push(k);
+                await assertLikeDesktop(page, ratio, typed);
+            }
+            assert.deepEqual(messages, []);
+            await phone.close();
+        });
+    });
+}

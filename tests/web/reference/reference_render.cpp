@@ -1,0 +1,100 @@
+// The window as the desktop draws it, for the page's tests to hold the page against: a replay
+// script (standard input) is played on the headless back end, the scene rendered by the Qt
+// renderer on its offscreen platform at a device pixel ratio, and written to standard output
+// as one JSON object: the pixels, and the rectangles of the captions and the drops, whose
+// letters and stretch Chromium may draw otherwise than Qt.
+//
+//     web-reference-render RATIO < SCRIPT
+#include <QGuiApplication>
+#include <QImage>
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../../drawing/recording_canvas.h"
+#include "forms/qt/pictures.h"
+#include "forms/qt/scene_image.h"
+#include "headless/replay.h"
+#include "window/lapkor_pictures.h"
+
+namespace {
+
+std::string base64(const unsigned char* bytes, std::size_t size) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((size + 2) / 3 * 4);
+    for (std::size_t i = 0; i < size; i += 3) {
+        const unsigned triple = bytes[i] << 16 | (i + 1 < size ? bytes[i + 1] << 8 : 0) |
+                                (i + 2 < size ? bytes[i + 2] : 0);
+        text += kDigits[triple >> 18 & 63];
+        text += kDigits[triple >> 12 & 63];
+        text += i + 1 < size ? kDigits[triple >> 6 & 63] : '=';
+        text += i + 2 < size ? kDigits[triple & 63] : '=';
+    }
+    return text;
+}
+
+nlohmann::json rectJson(const forms::drawing::Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int ratio = 0;
+    if (argc != 2 ||
+        std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), ratio).ec != std::errc{} ||
+        ratio < 1) {
+        std::cerr << "usage: web-reference-render RATIO < SCRIPT\n";
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+
+    headless::HeadlessPlay play;
+    std::string line;
+    for (int number = 1; std::getline(std::cin, line); ++number) {
+        try {
+            headless::runLine(play, line, std::cerr);
+        } catch (const headless::ScriptError& error) {
+            std::cerr << "line " << number << ": " << error.what() << '\n';
+            return 2;
+        }
+    }
+
+    const forms::qt::Pictures pictures =
+        forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
+    const QImage image =
+        forms::qt::renderScene(play.scene, pictures, ratio).convertToFormat(QImage::Format_RGB888);
+    std::string rgb;
+    rgb.reserve(std::size_t(image.width()) * image.height() * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        rgb.append(reinterpret_cast<const char*>(image.constScanLine(y)),
+                   std::size_t(image.width()) * 3);
+    }
+
+    nlohmann::json texts = nlohmann::json::array();
+    nlohmann::json drops = nlohmann::json::array();
+    for (const auto& call : drawing_test::drawn(play.scene, ratio, {}, pictures.sizes).calls) {
+        if (call.what == drawing_test::What::Text) {
+            texts.push_back({{"rect", rectJson(call.rect)},
+                             {"text", call.text},
+                             {"colour",
+                              {forms::redOf(call.colour), forms::greenOf(call.colour),
+                               forms::blueOf(call.colour)}}});
+        } else if (call.what == drawing_test::What::Picture && call.row == window::Image1.row) {
+            drops.push_back(rectJson(call.rect));
+        }
+    }
+    std::cout << nlohmann::json{{"width", image.width()},
+                                {"height", image.height()},
+                                {"rgb", base64(reinterpret_cast<const unsigned char*>(rgb.data()),
+                                               rgb.size())},
+                                {"texts", texts},
+                                {"drops", drops}}
+              << '\n';
+    return 0;
+}

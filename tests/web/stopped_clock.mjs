@@ -1,0 +1,21 @@
+// The page on a clock the test moves: Playwright's clock stands in for performance.now and
+// setTimeout, which the game's clock and its timers run on, so that the real page plays on
+// virtual time and no tick falls between a key and the picture taken after it.
+
+// A page of the game at `url`, its clock stopped and the box closed by Enter: the play has just
+// started. `messages` collects what the page says on its console and its errors.
+export async function startPlay(browser, url) {
+    const page = await browser.context.newPage();
+    const messages = [];
+    // Chromium's advice on reading the canvas back is about the test's reading, not the page.
+    page.on("console", (message) => message.text().includes("willReadFrequently") ||
+                                    messages.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await page.clock.install({time: 0});
+    await page.goto(url);
+    await page.waitForSelector("#box[open]");
+    await page.clock.pauseAt(60_000);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("box").open);
+    return {page, messages};
+}

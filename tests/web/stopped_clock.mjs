@@ -16,6 +16,9 @@ export async function startPlay(browser, url) {
     await page.waitForSelector("#box[open]");
     await page.clock.pauseAt(60_000);
     await page.keyboard.press("Enter");
-    await page.waitForFunction(() => !document.getElementById("box").open);
+    // The dialog reads as closed before its close event has started the game; the game's first
+    // frame, which covers the whole canvas, shows that it has.
+    await page.waitForFunction(() => !document.getElementById("box").open &&
+        document.getElementById("lapkor").getContext("2d").getImageData(0, 0, 1, 1).data[3] === 255);
     return {page, messages};
 }

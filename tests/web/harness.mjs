@@ -75,3 +75,20 @@ export async function launchChromium(options = {}) {
         },
     };
 }
+
+// The dialog reads as closed before its close event has started the game; the game's first
+// frame, which covers the whole canvas, shows that it has. Each look copies the corner pixel to
+// a canvas of its own, so that the page's canvas is never read back over and over (which
+// Chromium would warn about on the console).
+export async function waitForPlayStarted(page) {
+    await page.waitForFunction(() => {
+        if (document.getElementById("box").open) {
+            return false;
+        }
+        const corner = document.createElement("canvas");
+        corner.width = corner.height = 1;
+        const context = corner.getContext("2d");
+        context.drawImage(document.getElementById("lapkor"), 0, 0, 1, 1, 0, 0, 1, 1);
+        return context.getImageData(0, 0, 1, 1).data[3] === 255;
+    });
+}

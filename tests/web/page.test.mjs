@@ -2,7 +2,7 @@
 // touch buttons, and nothing on the console or towards any other origin.
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium} from "./harness.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 
 let server;
 let browser;
@@ -71,7 +71,7 @@ for (const closing of ["Enter", "click"]) {
         } else {
             await page.click("#box-ok");
         }
-        await page.waitForFunction(() => !document.getElementById("box").open);
+        await waitForPlayStarted(page);
         // The play field right of the left border line, above the catcher: nothing but the
         // back colour.
         assert.deepEqual(await pixels(page, 17, 0, 406, 410), [lightBlue.join(",")]);

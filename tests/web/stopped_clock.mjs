@@ -2,6 +2,8 @@
 // setTimeout, which the game's clock and its timers run on, so that the real page plays on
 // virtual time and no tick falls between a key and the picture taken after it.
 
+import {waitForPlayStarted} from "./harness.mjs";
+
 // A page of the game at `url`, its clock stopped and the box closed by Enter: the play has just
 // started. `messages` collects what the page says on its console and its errors.
 export async function startPlay(browser, url) {
@@ -16,9 +18,6 @@ export async function startPlay(browser, url) {
     await page.waitForSelector("#box[open]");
     await page.clock.pauseAt(60_000);
     await page.keyboard.press("Enter");
-    // The dialog reads as closed before its close event has started the game; the game's first
-    // frame, which covers the whole canvas, shows that it has.
-    await page.waitForFunction(() => !document.getElementById("box").open &&
-        document.getElementById("lapkor").getContext("2d").getImageData(0, 0, 1, 1).data[3] === 255);
+    await waitForPlayStarted(page);
     return {page, messages};
 }

@@ -5,6 +5,7 @@
 // letters and stretch Chromium may draw otherwise than Qt.
 //
 //     web-reference-render RATIO < SCRIPT
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <charconv>
@@ -20,22 +21,6 @@
 #include "window/lapkor_pictures.h"
 
 namespace {
-
-std::string base64(const unsigned char* bytes, std::size_t size) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((size + 2) / 3 * 4);
-    for (std::size_t i = 0; i < size; i += 3) {
-        const unsigned triple = bytes[i] << 16 | (i + 1 < size ? bytes[i + 1] << 8 : 0) |
-                                (i + 2 < size ? bytes[i + 2] : 0);
-        text += kDigits[triple >> 18 & 63];
-        text += kDigits[triple >> 12 & 63];
-        text += i + 1 < size ? kDigits[triple >> 6 & 63] : '=';
-        text += i + 2 < size ? kDigits[triple & 63] : '=';
-    }
-    return text;
-}
 
 nlohmann::json rectJson(const forms::drawing::Rect& rect) {
     return {rect.x, rect.y, rect.width, rect.height};
@@ -55,25 +40,19 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
 
     headless::HeadlessPlay play;
-    std::string line;
-    for (int number = 1; std::getline(std::cin, line); ++number) {
-        try {
-            headless::runLine(play, line, std::cerr);
-        } catch (const headless::ScriptError& error) {
-            std::cerr << "line " << number << ": " << error.what() << '\n';
-            return 2;
-        }
+    if (headless::runScript(play, std::cin, std::cerr, std::cerr) != 0) {
+        return 2;
     }
 
     const forms::qt::Pictures pictures =
         forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
     const QImage image =
         forms::qt::renderScene(play.scene, pictures, ratio).convertToFormat(QImage::Format_RGB888);
-    std::string rgb;
-    rgb.reserve(std::size_t(image.width()) * image.height() * 3);
+    QByteArray rgb;
+    rgb.reserve(qsizetype(image.width()) * image.height() * 3);
     for (int y = 0; y < image.height(); ++y) {
         rgb.append(reinterpret_cast<const char*>(image.constScanLine(y)),
-                   std::size_t(image.width()) * 3);
+                   qsizetype(image.width()) * 3);
     }
 
     nlohmann::json texts = nlohmann::json::array();
@@ -91,8 +70,7 @@ int main(int argc, char* argv[]) {
     }
     std::cout << nlohmann::json{{"width", image.width()},
                                 {"height", image.height()},
-                                {"rgb", base64(reinterpret_cast<const unsigned char*>(rgb.data()),
-                                               rgb.size())},
+                                {"rgb", rgb.toBase64().toStdString()},
                                 {"texts", texts},
                                 {"drops", drops}}
               << '\n';

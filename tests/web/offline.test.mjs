@@ -6,7 +6,7 @@ import {execFileSync} from "node:child_process";
 import {cp, mkdtemp, readFile, appendFile, rm} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site, serveSite, launchChromium} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 
@@ -206,6 +206,7 @@ test("while another page of the old build is open, the new build waits for it to
     await playing.goto(server.url);
     await playing.waitForSelector("#box[open]");
     await playing.keyboard.press("Enter");
+    await waitForPlayStarted(playing);
     let playingLoads = 0;
     playing.on("load", () => ++playingLoads);
     const second = await serveSecondBuild(t, server);

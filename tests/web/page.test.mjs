@@ -116,6 +116,7 @@ test("a flood of keys of every kind raises no error and leaves the page responsi
 test("keys the game does not use keep their browser action; its own keys do not", async () => {
     const {page} = await openGame();
     await page.keyboard.press("Enter");
+    await waitForPlayStarted(page);
     const prevented = await page.evaluate(() => {
         const result = {};
         for (const key of ["4", "6", "p", "o", "x", "P", " ", "Tab", "F5"]) {

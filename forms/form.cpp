@@ -32,4 +32,9 @@ void Form::runDueTimers() {
     scene_.timers().runUntil(clock_.now(), [this](TimerId timer) { events_.Timer(timer); });
 }
 
+void Form::runDueTimersAfterWakeUp() {
+    scene_.timers().forgetMissedTicks(clock_.now());
+    runDueTimers();
+}
+
 }  // namespace forms

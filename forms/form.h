@@ -48,6 +48,10 @@ class Form {
     void raiseTimer(TimerId timer);
     // Raises every tick that has fallen due by the clock's now, in time order.
     void runDueTimers();
+    // The same for a back end on a real clock that has just woken up: a timer more than a
+    // period late (a suspended machine, a debugger, a page in the background) ticks once, not
+    // in a burst.
+    void runDueTimersAfterWakeUp();
 
     Scene& scene() { return scene_; }
 

@@ -35,7 +35,7 @@ int main() {
     // Lives as long as the page: the browser calls into it after main has returned.
     static Game game;
     game.form.load();
-    game.page.emplace(game.form, game.clock, logic::Lapkor::kCommandKeys, pixelRatio());
+    game.page.emplace(game.form, logic::Lapkor::kCommandKeys, pixelRatio());
     if (!game.messageBox.isOpen()) {
         game.page->start();
     }

@@ -10,24 +10,22 @@ namespace forms::drawing {
 
 namespace {
 
-void drawLabel(Canvas& canvas, const ElementDesign& design, const Element& label,
-               std::string_view face, const DeviceGrid& grid) {
-    const Rect rect = grid.rect(label.left(), label.top(), label.width(), label.height());
+void drawLabel(Canvas& canvas, const ElementDesign& design, const Element& label, const Rect& rect,
+               std::string_view face, double ratio) {
     if (design.opaque) {
         canvas.fillRect(rect, design.backColour);
     }
     if (label.caption().empty() || design.font.pixels == 0) {
         return;
     }
-    canvas.drawText(rect, label.caption(), textFontOf(design.font, face, grid.ratio()),
-                    design.foreColour, design.alignment);
+    canvas.drawText(rect, label.caption(), textFontOf(design.font, face, ratio), design.foreColour,
+                    design.alignment);
 }
 
 // A one-pixel outline inside the rectangle; dotted is every other pixel, starting at each
 // corner.
-void drawShape(Canvas& canvas, const ElementDesign& design, const Element& shape,
+void drawShape(Canvas& canvas, const ElementDesign& design, const Rect& rect,
                const DeviceGrid& grid) {
-    const Rect rect = grid.rect(shape.left(), shape.top(), shape.width(), shape.height());
     const Colour colour = design.borderColour;
     const int line = std::max(1, grid.scaled(1));
     const int right = rect.x + rect.width, bottom = rect.y + rect.height;
@@ -98,20 +96,20 @@ void drawScene(Canvas& canvas, const Scene& scene, std::span<const Size> picture
     for (std::size_t row = design.elements.size(); row-- > 0;) {
         const ElementDesign& element = design.elements[row];
         const Element& live = scene.element(row);
+        const Rect rect = grid.rect(live.left(), live.top(), live.width(), live.height());
         // The copies of an array's element 0 lie elsewhere and pass their own test.
-        if (!element.indexed &&
-            missed(grid.rect(live.left(), live.top(), live.width(), live.height()))) {
+        if (!element.indexed && missed(rect)) {
             continue;
         }
         switch (element.kind) {
             case Kind::Label:
                 if (live.visible()) {
-                    drawLabel(canvas, element, live, design.window.fontFace, grid);
+                    drawLabel(canvas, element, live, rect, design.window.fontFace, grid.ratio());
                 }
                 break;
             case Kind::Shape:
                 if (live.visible()) {
-                    drawShape(canvas, element, live, grid);
+                    drawShape(canvas, element, rect, grid);
                 }
                 break;
             case Kind::Image:
@@ -121,9 +119,7 @@ void drawScene(Canvas& canvas, const Scene& scene, std::span<const Size> picture
                               element, live, pictureSizes[row], view.area, grid);
                 }
                 if (live.visible()) {
-                    drawPicture(canvas, row, pictureSizes[row], element.stretch,
-                                grid.rect(live.left(), live.top(), live.width(), live.height()),
-                                grid);
+                    drawPicture(canvas, row, pictureSizes[row], element.stretch, rect, grid);
                 }
                 break;
             case Kind::Timer:

@@ -67,9 +67,7 @@ void TimerDriver::wakeUp() {
     if (::read(timerFd_, &expirations, sizeof expirations) < 0) {
         return;  // nothing was due: a wake-up that was re-armed meanwhile
     }
-    // A machine that was suspended or stopped in a debugger gets one tick, not a burst.
-    form_.scene().timers().forgetMissedTicks(clock_.now());
-    form_.runDueTimers();
+    form_.runDueTimersAfterWakeUp();
     afterTicks_();
 }
 

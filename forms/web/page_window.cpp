@@ -50,14 +50,14 @@ EM_JS(void, lapkor_unclip, (), {
 
 namespace forms::web {
 
-PageWindow::PageWindow(Form& form, const Clock& clock, std::span<const std::int16_t> commandKeys,
-                       double ratio)
+PageWindow::PageWindow(Form& form, std::span<const std::int16_t> commandKeys, double ratio)
     : form_(form),
       commandKeys_(commandKeys),
       ratio_(ratio),
+      area_(drawing::clientSize(form.scene().design())),
       canvas_(form.scene().design(), "lapkor"),
-      damage_(form.scene(), drawing::clientSize(form.scene().design())),
-      timers_(form, clock, [this] { afterEvent(); }) {
+      damage_(form.scene(), area_),
+      timers_(form, [this] { afterEvent(); }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
 }
 
@@ -65,7 +65,7 @@ void PageWindow::start() {
     form_.restartTimers();
     started_ = true;
     form_.scene().takeChanged();
-    damage_.take(form_.scene(), drawing::clientSize(form_.scene().design()));
+    damage_.take(form_.scene(), area_);
     draw({});
     timers_.rearm();
 }
@@ -86,13 +86,13 @@ int PageWindow::typed(void* window, int character) {
 
 void PageWindow::afterEvent() {
     if (form_.scene().takeChanged()) {
-        draw(damage_.take(form_.scene(), drawing::clientSize(form_.scene().design())));
+        draw(damage_.take(form_.scene(), area_));
     }
     timers_.rearm();
 }
 
 void PageWindow::draw(const drawing::Region& region) {
-    drawing::View view{.ratio = ratio_, .area = drawing::clientSize(form_.scene().design())};
+    drawing::View view{.ratio = ratio_, .area = area_};
     if (!region.empty()) {
         lapkor_clip_begin();
         for (const drawing::Rect& rect : region.rects()) {

@@ -18,8 +18,7 @@ class PageWindow {
     // The form has raised Load already. `commandKeys` are the characters the rules act on: the
     // browser keeps its own use of every other key. `ratio` is the canvas's device pixels to a
     // CSS pixel.
-    PageWindow(Form& form, const Clock& clock, std::span<const std::int16_t> commandKeys,
-               double ratio);
+    PageWindow(Form& form, std::span<const std::int16_t> commandKeys, double ratio);
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
@@ -37,6 +36,7 @@ class PageWindow {
     Form& form_;
     std::span<const std::int16_t> commandKeys_;
     double ratio_;
+    drawing::Size area_;  // the client area, in logical pixels
     CanvasTarget canvas_;
     drawing::SceneDamage damage_;
     TimerDriver timers_;

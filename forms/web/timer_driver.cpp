@@ -29,8 +29,8 @@ EM_JS(void, lapkor_clear_timeout, (void* driver), {
 
 namespace forms::web {
 
-TimerDriver::TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks)
-    : form_(form), clock_(clock), afterTicks_(std::move(afterTicks)) {}
+TimerDriver::TimerDriver(Form& form, std::function<void()> afterTicks)
+    : form_(form), afterTicks_(std::move(afterTicks)) {}
 
 TimerDriver::~TimerDriver() {
     cancel();
@@ -54,9 +54,7 @@ void TimerDriver::cancel() {
 
 void TimerDriver::wakeUp(void* driver) {
     auto& self = *static_cast<TimerDriver*>(driver);
-    // A page that was in the background, or a machine that slept, gets one tick, not a burst.
-    self.form_.scene().timers().forgetMissedTicks(self.clock_.now());
-    self.form_.runDueTimers();
+    self.form_.runDueTimersAfterWakeUp();
     self.afterTicks_();
 }
 

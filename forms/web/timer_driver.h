@@ -12,7 +12,7 @@ namespace forms::web {
 class TimerDriver {
   public:
     // `afterTicks` runs after every wake-up that raised ticks.
-    TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks);
+    TimerDriver(Form& form, std::function<void()> afterTicks);
     ~TimerDriver();
     TimerDriver(const TimerDriver&) = delete;
     TimerDriver& operator=(const TimerDriver&) = delete;
@@ -26,7 +26,6 @@ class TimerDriver {
     void cancel();
 
     Form& form_;
-    const Clock& clock_;
     std::function<void()> afterTicks_;
 };
 

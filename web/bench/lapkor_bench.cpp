@@ -43,7 +43,7 @@ struct TimerRun {
     TickRecorder recorder;
     forms::Scene scene{window::kLapkor};
     forms::Form form{scene, recorder, clock};
-    forms::web::TimerDriver timers{form, clock, [this] { timers.rearm(); }};
+    forms::web::TimerDriver timers{form, [this] { timers.rearm(); }};
     int interval = 0;
     double startMs = 0;
 };

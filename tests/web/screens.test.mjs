@@ -117,25 +117,37 @@ for (const phone of [{name: "upright", width: 412, height: 915},
         await waitForPlayStarted(page);
         await assertLikeDesktop(page, ["load"], "after the start-up");
 
+        // With "Nová hra" shown too, as at the end of a play.
         const layout = await page.evaluate(() => {
             const rect = (element) => element.getBoundingClientRect().toJSON();
+            document.getElementById("new-play").hidden = false;
             scrollTo(100, 100);
-            return {
-                view: [innerWidth, innerHeight],
+            const layout = {
                 scrolled: [scrollX, scrollY, document.documentElement.scrollWidth,
                            document.documentElement.scrollHeight],
                 canvas: rect(document.getElementById("lapkor")),
                 keys: Object.fromEntries([...document.querySelectorAll(".touch-key")]
                                              .map((button) => [button.dataset.key, rect(button)])),
             };
+            layout.keys["Nová hra"] = rect(document.getElementById("new-play"));
+            document.getElementById("new-play").hidden = true;
+            return layout;
         });
         assert.deepEqual(layout.scrolled, [0, 0, phone.width, phone.height]);
-        for (const [what, box] of [["the canvas", layout.canvas], ...Object.entries(layout.keys)]) {
+        const boxes = [["the canvas", layout.canvas], ...Object.entries(layout.keys)];
+        for (const [what, box] of boxes) {
             assert.ok(box.left >= 0 && box.top >= 0 && box.right <= phone.width &&
                       box.bottom <= phone.height, `${what} at ${JSON.stringify(box)}`);
         }
         for (const [k, box] of Object.entries(layout.keys)) {
             assert.ok(box.width >= 48 && box.height >= 48, `${k} is ${box.width} × ${box.height}`);
+        }
+        const apart = (a, b) => Math.max(a.left - b.right, b.left - a.right, a.top - b.bottom,
+                                         b.top - a.bottom);
+        for (const [i, [what, box]] of boxes.entries()) {
+            for (const [other, otherBox] of boxes.slice(i + 1)) {
+                assert.ok(apart(box, otherBox) >= 0, `${what} overlaps ${other}`);
+            }
         }
         // The canvas as large as the screen allows: its whole width upright, its whole height
         // less the margins sideways.
@@ -144,8 +156,6 @@ for (const phone of [{name: "upright", width: 412, height: 915},
         assert.ok(fills > 0.95, `the canvas fills ${fills} of the screen`);
         // "4" left of "6", and "p" and "o" at least a finger's breadth away from both.
         assert.ok(layout.keys["4"].right <= layout.keys["6"].left);
-        const apart = (a, b) => Math.max(a.left - b.right, b.left - a.right, a.top - b.bottom,
-                                         b.top - a.bottom);
         for (const stop of ["p", "o"]) {
             for (const move of ["4", "6"]) {
                 assert.ok(apart(layout.keys[stop], layout.keys[move]) >= 16, `${stop} beside ${move}`);

@@ -92,6 +92,14 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         // Qt's own options are let through to Qt, in both of its spellings.
         {{"-platform", "offscreen", "-style=fusion", "-reverse", "--version"}, 0, "lapkor", ""},
         {{"--bogus"}, 2, "", "lapkor: Unknown option 'bogus'."},
+        // Quoted as the replay quotes a script's words: no escape reaches the terminal, and a
+        // long word is cut off.
+        {{"--\x1b]0;TITLE\x07"}, 2, "", "lapkor: Unknown option '\\x1b]0;TITLE\\x07'."},
+        {{"--" + QString(5000, QLatin1Char('y'))},
+         2,
+         "",
+         "lapkor: Unknown option 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'.... Try"},
+        {{"game\u202e.txt"}, 2, "", "lapkor: unexpected argument 'game\\u{202e}.txt'."},
         {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
@@ -380,13 +388,14 @@ TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
         QString path;
         const char* reason;
     } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
-                 {scratch.path(), "Is a directory"}};
+                 {scratch.path(), "Is a directory"},
+                 {QString(), "No such file or directory"}};
     for (const auto& c : cases) {
         // Load's box would keep the program waiting: it ends at once, so no window opened.
         const Finished run = runProgram(environment_, {"--record", c.path});
         EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
         EXPECT_EQ(run.errors.toStdString(),
-                  "lapkor: cannot create " + c.path.toStdString() + ": " + c.reason + "\n");
+                  "lapkor: cannot create '" + c.path.toStdString() + "': " + c.reason + "\n");
     }
 }
 
@@ -399,7 +408,7 @@ TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
         return catcherLeft(shot) == atTwips(3120 - 2 * 80);
     }));
     EXPECT_EQ(closeAndFinish(lapkor, window),
-              "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
+              "lapkor: cannot write '/dev/full': No space left on device; the play goes on, "
               "recorded up to here\n");
 }
 

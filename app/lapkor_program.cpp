@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/qt/display_check.h"
+#include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
@@ -76,7 +77,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         }
         forms::qt::FormWindow lapkor(form, clock, pictures);
         lapkor.show();
-        return QApplication::exec();
+        return forms::qt::runEventLoop();
     } catch (const std::exception& error) {
         std::cerr << "lapkor: " << error.what() << '\n';
         return 1;

@@ -128,10 +128,17 @@ test("the manifest names the game with its colours and icons, and the page is in
     assert.deepEqual(messages, []);
 });
 
-// Waits for the worker to be active; a failed install leaves none, and the wait times out.
-const whenActive = (page) => page.waitForFunction(
-    async () => (await navigator.serviceWorker.getRegistration())?.active?.state === "activated",
-    null, {timeout: 20000});
+// Waits for the worker to be active; a failed install leaves none, and the wait gives up.
+const whenActive = (page) => page.evaluate(async () => {
+    for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (registration?.active?.state === "activated") {
+            return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return false;
+}).then((active) => assert.ok(active, "no worker became active"));
 
 // The SHA-256 digest of each file in the worker's caches, by name.
 const cachedDigests = (page, names) => page.evaluate(async (names) => {

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "headless/descriptor_buffer.h"
+#include "headless/file_names.h"
 #include "headless/replay_program.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +24,10 @@ int main(int argc, char* argv[]) {
     headless::DescriptorBuffer input(STDIN_FILENO), output(STDOUT_FILENO);
     std::istream in(&input);
     std::ostream out(&output);
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::vector<std::string> bytes;
+    for (int i = 1; i < argc; ++i) {
+        bytes.push_back(headless::argumentBytes(argv[i]));
+    }
+    const std::vector<std::string_view> arguments(bytes.begin(), bytes.end());
     return headless::runReplayProgram(arguments, in, out, std::cerr);
 }

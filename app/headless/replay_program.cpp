@@ -11,6 +11,7 @@
 #include <string>
 
 #include "descriptor_buffer.h"
+#include "file_names.h"
 
 #include "forms/script/quoted.h"
 #include "replay.h"
@@ -90,7 +91,7 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     const std::string path(*script);
     const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
     // A folder opens, and its first read says what it is.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(systemFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return refuse(err, "cannot read " + shown + ": " + std::strerror(errno));
     }

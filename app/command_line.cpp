@@ -113,6 +113,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     line.record = valueOf(parser, QStringLiteral("record"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
+    line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));
     return line;
 }
 

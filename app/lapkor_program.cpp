@@ -5,6 +5,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
@@ -42,11 +45,20 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         std::cerr << line.errors;
         return *line.exitCode;
     }
-    if (const auto problem = forms::qt::missingDisplay(line.platform, line.display)) {
-        std::cerr << "lapkor: " << *problem << '\n';
+    const auto platform = forms::qt::choosePlatform(
+        line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
+    if (const auto* missing = std::get_if<forms::qt::MissingDisplay>(&platform)) {
+        std::cerr << "lapkor: " << missing->what << '\n';
         return 1;
     }
-    QApplication application(argc, argv);
+    // Qt takes the last -platform it is given: the one found to work, so that it does not try
+    // the others first and complain about them.
+    std::string chosen = std::get<std::string>(platform);
+    std::vector<char*> qtArguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
+    int qtArgumentCount = argc + 2;
+    QApplication application(qtArgumentCount, qtArguments.data());
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
     try {

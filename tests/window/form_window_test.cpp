@@ -12,6 +12,7 @@
 
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/scene_image.h"
 #include "forms/qt/steady_clock.h"
 #include "headless/headless_play.h"
 #include "offscreen.h"
@@ -65,6 +66,21 @@ TEST_F(FormWindowTest, EveryTypedCharacterIsOneKeyPress) {
         const float before = catcherLeft();
         type(c.key, c.modifiers, c.text, c.autoRepeat);
         EXPECT_EQ(catcherLeft() - before, c.moved) << c.what;
+    }
+}
+
+// While the scale changes Qt may paint a window of one pixel ratio into a buffer of another;
+// the window draws at the buffer's, so the whole scene is in it at every moment.
+TEST_F(FormWindowTest, DrawsAtThePixelRatioOfTheBufferPainted) {
+    type(Qt::Key_4, Qt::NoModifier, "4");
+    ASSERT_EQ(window.devicePixelRatioF(), 1.0);
+    for (const double ratio : {2.0, 1.5}) {
+        const QImage expected = forms::qt::renderScene(play.scene, lapkorPictures(), ratio);
+        QImage buffer(expected.size(), QImage::Format_RGB32);
+        buffer.setDevicePixelRatio(ratio);
+        buffer.fill(Qt::black);
+        window.render(&buffer);
+        EXPECT_EQ(buffer, expected) << "ratio " << ratio;
     }
 }
 

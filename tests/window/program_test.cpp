@@ -19,6 +19,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../support/xdotool.h"
 
@@ -57,7 +59,8 @@ Finished runProgram(const QProcessEnvironment& environment, const QStringList& a
 
 QProcessEnvironment withoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
         environment.remove(name);
     }
     return environment;
@@ -65,19 +68,44 @@ QProcessEnvironment withoutADisplay() {
 
 TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
     startCoreApplication();
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     const struct {
         const char* what;
-        const char* display;
-    } cases[] = {{"DISPLAY not set", nullptr}, {"no server at DISPLAY", ":9999"}};
+        std::vector<std::pair<const char*, QString>> environment;
+        QStringList arguments;
+        const char* line;  // how the line starts after "lapkor: "
+    } cases[] = {
+        {"neither DISPLAY nor WAYLAND_DISPLAY set", {}, {}, "no display to open the window on"},
+        {"no server at DISPLAY", {{"DISPLAY", ":9999"}}, {}, "cannot connect to the display :9999"},
+        {"no compositor at WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-gone"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         {},
+         "cannot connect to the Wayland compositor wayland-gone;"},
+        {"QT_QPA_PLATFORM=wayland without a compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}},
+         {},
+         "no Wayland compositor to open the window on"},
+        {"-platform wayland without a compositor",
+         {},
+         {"-platform", "wayland"},
+         "no Wayland compositor to open the window on"},
+        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin"},
+        {"an unknown QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "bogus"}},
+         {},
+         "Qt has no platform plugin"},
+    };
     for (const auto& c : cases) {
         QProcessEnvironment environment = withoutADisplay();
-        if (c.display != nullptr) {
-            environment.insert("DISPLAY", c.display);
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
         }
-        const Finished run = runProgram(environment);
+        const Finished run = runProgram(environment, c.arguments);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << c.what;
         EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_TRUE(run.errors.startsWith("lapkor: ")) << c.what << ": " << run.errors.data();
+        EXPECT_TRUE(run.errors.startsWith(QByteArray("lapkor: ") + c.line))
+            << c.what << ": " << run.errors.data();
         EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << run.errors.data();
     }
 }

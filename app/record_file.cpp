@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -71,9 +72,11 @@ int openForRecording(const std::string& path) {
                           O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
+        struct stat file {};
+        const bool fifo = ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
         throw std::runtime_error(
             "cannot create " + shown(path) + ": " +
-            (error == ENXIO ? "a FIFO that no program reads" : std::strerror(error)));
+            (error == ENXIO && fifo ? "a FIFO that no program reads" : std::strerror(error)));
     }
     return fd;
 }

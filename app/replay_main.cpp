@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "headless/descriptor_buffer.h"
+#include "headless/file_names.h"
 #include "headless/replay_program.h"
 
 int main(int argc, char* argv[]) {
@@ -19,9 +22,16 @@ int main(int argc, char* argv[]) {
                   << '\n';
         return 2;
     }
+    // A reader that goes away is an output that cannot be written, said in one line as node
+    // says it for the WebAssembly build, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     headless::DescriptorBuffer input(STDIN_FILENO), output(STDOUT_FILENO);
     std::istream in(&input);
     std::ostream out(&output);
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::vector<std::string> bytes;
+    for (int i = 1; i < argc; ++i) {
+        bytes.push_back(headless::argumentBytes(argv[i]));
+    }
+    const std::vector<std::string_view> arguments(bytes.begin(), bytes.end());
     return headless::runReplayProgram(arguments, in, out, std::cerr);
 }

@@ -6,4 +6,11 @@ if ! [ -e /dev/fd/1 ]; then
     echo "lapkor-replay: cannot write standard output: Bad file descriptor" >&2
     exit 2
 fi
-exec node "$(dirname "$0")/lapkor-replay.js" "$@"
+# node takes arguments as UTF-8 text; they go as hex, each after an x, so that any bytes and
+# empty arguments arrive as given (web/node_bytes.js).
+LAPKOR_REPLAY_ARGUMENTS=
+for argument in "$@"; do
+    LAPKOR_REPLAY_ARGUMENTS="$LAPKOR_REPLAY_ARGUMENTS x$(printf '%s' "$argument" | od -An -tx1 -v | tr -d ' \n')"
+done
+export LAPKOR_REPLAY_ARGUMENTS
+exec node "$(dirname "$0")/lapkor-replay.js"

@@ -156,6 +156,47 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
     }
 }
 
+// A file name that is not UTF-8 names the file the recording goes to, and a refusal shows its
+// bytes escaped, not what text would make of them. QProcess can pass only text, so a shell
+// makes the bytes.
+TEST(WithoutADisplay, ARecordingIsNamedWithTheBytesGiven) {
+    startCoreApplication();
+    QTemporaryDir scratch, runtime;
+    ASSERT_TRUE(scratch.isValid() && runtime.isValid());
+    const std::string folder = scratch.path().toStdString();
+    QProcessEnvironment environment = withoutADisplay();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    const auto record = [&](const char* name) {
+        auto lapkor = std::make_unique<QProcess>();
+        lapkor->setProcessEnvironment(environment);
+        lapkor->start("sh", {"-c",
+                             "exec \"$0\" -platform offscreen --record \"$1/$(printf '" +
+                                 QString::fromLatin1(name) + "')\"",
+                             kProgram, scratch.path()});
+        return lapkor;
+    };
+
+    const auto created = record("rec\\377.txt");
+    struct stat file {};
+    QElapsedTimer clock;
+    clock.start();
+    while (::stat((folder + "/rec\xff.txt").c_str(), &file) != 0 && clock.elapsed() < 10000) {
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(S_ISREG(file.st_mode)) << "no file named rec\\xff.txt";
+    created->kill();
+    created->waitForFinished(5000);
+    // QTemporaryDir, which names files as text, could not remove it.
+    ::unlink((folder + "/rec\xff.txt").c_str());
+
+    const auto refused = record("missing\\377/rec.txt");
+    ASSERT_TRUE(refused->waitForFinished(20000));
+    EXPECT_EQ(refused->exitCode(), 1);
+    EXPECT_EQ(
+        refused->readAllStandardError().toStdString(),
+        "lapkor: cannot create '" + folder + "/missing\\xff/rec.txt': No such file or directory\n");
+}
+
 // An X server of the test's own, on the first free display.
 class Xvfb {
   public:

@@ -11,12 +11,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "../support/play_pixels.h"
 #include "../support/xdotool.h"
 
 namespace window_test {
@@ -273,46 +273,7 @@ class UnderXvfb : public ::testing::Test {
     xcb_connection_t* connection_ = nullptr;
 };
 
-bool tan(QRgb p) {
-    return qRed(p) >= 200 && qGreen(p) >= 180 && qGreen(p) <= 220 && qBlue(p) >= 110 &&
-           qBlue(p) <= 165;
-}
-bool amber(QRgb p) {
-    return qRed(p) > 240 && qGreen(p) > 180 && qGreen(p) < 215 && qBlue(p) < 40;
-}
-
-// The leftmost catcher pixel in the catcher's middle row, in pixels.
-int catcherLeft(const QImage& shot) {
-    for (int x = 0; x < 424; ++x) {
-        if (tan(shot.pixel(x, 422))) {
-            return x;
-        }
-    }
-    return -1;
-}
-int redPixelsOfPauza(const QImage& shot) {
-    int n = 0;
-    for (int y = 160; y < 201; ++y) {
-        for (int x = 152; x < 273; ++x) {
-            n += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
-        }
-    }
-    return n;
-}
-// The lowest row of the play field that shows a drop, or -1.
-int lowestDropRow(const QImage& shot) {
-    for (int y = 439; y >= 0; --y) {
-        for (int x = 17; x < 424; ++x) {
-            if (amber(shot.pixel(x, y))) {
-                return y;
-            }
-        }
-    }
-    return -1;
-}
-int atTwips(double twips) {
-    return int(std::lround(twips / 15));
-}
+using namespace play_pixels;
 
 TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     QProcess lapkor;
@@ -388,13 +349,7 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
     ASSERT_TRUE(replay.waitForFinished(20000));
     ASSERT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
     const QImage replayed = QImage(drawn).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(replayed.size(), last.size());
-    int differing = 0;
-    for (int y = 0; y < last.height(); ++y) {
-        for (int x = 0; x < last.width(); ++x) {
-            differing += (last.pixel(x, y) & 0xFFFFFFu) != (replayed.pixel(x, y) & 0xFFFFFFu);
-        }
-    }
+    const int differing = differingPixels(last, replayed);
     EXPECT_EQ(differing, 0);
     if (differing != 0) {
         replayed.save(QDir::current().filePath("program_test_replayed.png"));

@@ -18,6 +18,7 @@
 #include "forms/qt/qt_message_box.h"
 #include "forms/recorder.h"
 #include "forms/scene.h"
+#include "platform_start.h"
 #include "record_file.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -93,7 +94,11 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     char platformOption[] = "-platform";
     qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
     int qtArgumentCount = argc + 2;
-    QApplication application(qtArgumentCount, qtArguments.data());
+    std::optional<QApplication> application;
+    {
+        const PlatformStart start;
+        application.emplace(qtArgumentCount, qtArguments.data());
+    }
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
     const int status = play(line, clock, beforeShow);

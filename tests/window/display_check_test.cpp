@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wayland-server.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
@@ -291,6 +292,13 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
         EXPECT_TRUE(probes.hasPlugin(name)) << name;
     }
     EXPECT_FALSE(probes.hasPlugin("bogus"));
+    // A folder of -platformpluginpath, as given, relative to the working folder or not.
+    const QString folder = QStringLiteral(LAPKOR_BROKEN_PLATFORMS);
+    for (const QString& path : {folder, QDir::current().relativeFilePath(folder)}) {
+        EXPECT_TRUE(forms::qt::machineProbes(path.toStdString()).hasPlugin("lapkor-broken"))
+            << path.toStdString();
+    }
+    EXPECT_FALSE(probes.hasPlugin("lapkor-broken"));
     EXPECT_FALSE(probes.hasPlugin("wayland-")) << "a name is matched whole";
     EXPECT_FALSE(probes.displayAnswers(":9999"));
 }

@@ -89,6 +89,10 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
          {{"QT_QPA_PLATFORM", "bogus"}},
          {},
          "Qt has no platform plugin"},
+        {"a plugin that Qt finds and cannot start",
+         {},
+         {"-platformpluginpath", LAPKOR_BROKEN_PLATFORMS, "-platform", "lapkor-broken"},
+         "Qt could not start its platform plugin for the window"},
     };
     for (const auto& c : cases) {
         QProcessEnvironment environment = withoutADisplay();

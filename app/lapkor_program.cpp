@@ -13,6 +13,7 @@
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/qt/display_check.h"
+#include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
@@ -61,7 +62,7 @@ int play(const CommandLine& line, const forms::Clock& clock, const BeforeShow& b
         }
         forms::qt::FormWindow lapkor(form, clock, pictures);
         lapkor.show();
-        return QApplication::exec();
+        return forms::qt::runEventLoop();
     } catch (const std::exception& error) {
         std::cerr << "lapkor: " << error.what() << '\n';
         return 1;
@@ -72,8 +73,10 @@ int play(const CommandLine& line, const forms::Clock& clock, const BeforeShow& b
 
 int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
     QStringList arguments;
+    // Each byte as the character of that number, so that a file name that is not UTF-8 comes
+    // back from the command line as the very bytes given.
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QString::fromLatin1(argv[i]);
     }
     const CommandLine line = readCommandLine(arguments);
     if (line.exitCode) {

@@ -1,7 +1,8 @@
 // The drawing calls carried out on the page's <canvas> through its 2D context, in the pixels
 // of its backing store (the device pixels) with the context's transform left as it is made.
-// Captions are drawn in Liberation Sans, which the page loads before the first frame; pictures
-// are the page's own decoded images, copied by the nearest pixel.
+// Captions are drawn in Lapkor Sans, the page's cut-down Liberation Sans, which the page loads
+// before the first frame; pictures are the page's own decoded images, copied by the nearest
+// pixel.
 #pragma once
 
 #include <vector>

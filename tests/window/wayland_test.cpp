@@ -4,7 +4,6 @@
 // root, so under root it and everything that talks to it run as the unprivileged user nobody.
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,9 +13,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "../support/play_pixels.h"

@@ -76,7 +76,7 @@ Machine withoutWaylandPlugin(Machine machine) {
 }
 
 constexpr const char* kNoX = "no X display to open the window on (DISPLAY is not set)";
-constexpr const char* kDeadSocket = "cannot connect to the Wayland compositor wayland-1";
+constexpr const char* kDeadSocket = "cannot connect to the Wayland compositor 'wayland-1'";
 
 TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
     const struct {
@@ -146,13 +146,13 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          with(xSession(), "DISPLAY", ":2"),
          {},
          {},
-         "cannot connect to the display :2",
+         "cannot connect to the display ':2'",
          true},
         {"-display wins over DISPLAY",
          xSession(),
          {},
          {":5"},
-         "cannot connect to the display :5",
+         "cannot connect to the display ':5'",
          true},
         {"-platform wayland: no falling back",
          bothSessions(false),
@@ -203,12 +203,12 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          {},
          "Qt's platform plugin vnc is not installed (Debian's package qt6-qpa-plugins has it)",
          true},
-        // The name typed is not repeated: it could hold anything.
+        // The name as typed, without its options, made safe for a terminal.
         {"an unknown platform",
          xSession(),
-         {"bogus\x1b[2J"},
+         {"bogus\x1b[2J:option"},
          {},
-         "Qt has no platform plugin of the name given with -platform or QT_QPA_PLATFORM",
+         "Qt has no platform plugin 'bogus\\x1b[2J'",
          true},
     };
     for (const auto& c : cases) {

@@ -77,11 +77,14 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
         const char* line;  // how the line starts after "lapkor: "
     } cases[] = {
         {"neither DISPLAY nor WAYLAND_DISPLAY set", {}, {}, "no display to open the window on"},
-        {"no server at DISPLAY", {{"DISPLAY", ":9999"}}, {}, "cannot connect to the display :9999"},
+        {"no server at DISPLAY",
+         {{"DISPLAY", ":9999"}},
+         {},
+         "cannot connect to the display ':9999'"},
         {"no compositor at WAYLAND_DISPLAY",
          {{"WAYLAND_DISPLAY", "wayland-gone"}, {"XDG_RUNTIME_DIR", runtime.path()}},
          {},
-         "cannot connect to the Wayland compositor wayland-gone;"},
+         "cannot connect to the Wayland compositor 'wayland-gone';"},
         {"QT_QPA_PLATFORM=wayland without a compositor",
          {{"QT_QPA_PLATFORM", "wayland"}},
          {},
@@ -90,7 +93,7 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
          {},
          {"-platform", "wayland"},
          "no Wayland compositor to open the window on"},
-        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin"},
+        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin 'bogus'"},
         {"an unknown QT_QPA_PLATFORM",
          {{"QT_QPA_PLATFORM", "bogus"}},
          {},
@@ -142,7 +145,7 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
         {{"--record"}, 2, "", "lapkor: Missing value after '--record'."},
-        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
+        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display ':9999'"},
     };
     for (const auto& c : cases) {
         const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();

@@ -92,6 +92,14 @@ class UnderSway : public ::testing::Test {
             ASSERT_EQ(chown(path.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid), 0);
             asUser_ = {"--reuid=" + QString::number(nobody->pw_uid),
                        "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "--"};
+            // The build tree may lie where that user cannot go (a home folder of mode 0700):
+            // the game runs as a copy in the folder the user owns. It needs nothing else of
+            // the build.
+            program_ = runtime_.filePath("lapkor");
+            ASSERT_TRUE(QFile::copy(kProgram, program_));
+            ASSERT_TRUE(QFile::setPermissions(program_, QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadOther | QFile::ExeOther |
+                                                            QFile::ReadGroup | QFile::ExeGroup));
         }
         QFile config(runtime_.filePath("sway.conf"));
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -187,7 +195,7 @@ class UnderSway : public ::testing::Test {
         QProcessEnvironment game = environment_;
         // A dead X display beside the compositor: Qt's choice is Wayland all the same.
         game.insert("DISPLAY", ":9999");
-        start(lapkor_, game, kProgram, {"--record", recording()});
+        start(lapkor_, game, program_, {"--record", recording()});
         std::optional<Toplevel> box;
         EXPECT_TRUE(eventually([&] {
             box = window(QStringLiteral("Ovládání hry"));
@@ -254,6 +262,7 @@ class UnderSway : public ::testing::Test {
     QTemporaryDir runtime_;
     QProcessEnvironment environment_;
     QStringList asUser_;
+    QString program_ = kProgram;
     QProcess sway_, keyboard_, lapkor_;
 };
 

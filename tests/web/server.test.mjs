@@ -1,11 +1,13 @@
-// The server of tools/web.sh (tools/serve.py) on the built site: the real type of every file,
-// revalidation answered with 304, and a port that is taken or not a number refused in one line.
+// The site as servers send it: the precompressed copies beside its files, and the server of
+// tools/web.sh (tools/serve.py): the real type of every file, revalidation answered with 304,
+// and a port that is taken or not a number refused in one line.
 import {test} from "node:test";
 import assert from "node:assert/strict";
 import {spawn, spawnSync} from "node:child_process";
 import {once} from "node:events";
-import {readdir, stat} from "node:fs/promises";
+import {readdir, readFile, stat} from "node:fs/promises";
 import path from "node:path";
+import {brotliDecompressSync, gunzipSync} from "node:zlib";
 import {site} from "./harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -28,6 +30,20 @@ async function startServer(t, port = 0) {
     }));
     return Promise.race([address, exited]);
 }
+
+test("each text file and the module has a gzip and a Brotli copy of its very bytes", async () => {
+    const names = await readdir(site);
+    const originals = names.filter((name) => !/\.(gz|br)$/.test(name));
+    const compressible = originals.filter((name) => /\.(html|js|css|svg|txt|webmanifest|wasm)$/.test(name));
+    assert.ok(compressible.includes("lapkor.wasm") && compressible.includes("sw.js"));
+    assert.deepEqual(names.filter((name) => /\.(gz|br)$/.test(name)).sort(),
+                     compressible.flatMap((name) => [`${name}.br`, `${name}.gz`]).sort());
+    for (const name of compressible) {
+        const bytes = await readFile(path.join(site, name));
+        assert.ok(gunzipSync(await readFile(path.join(site, `${name}.gz`))).equals(bytes), name);
+        assert.ok(brotliDecompressSync(await readFile(path.join(site, `${name}.br`))).equals(bytes), name);
+    }
+});
 
 test("every file of the site goes with its real type", async (t) => {
     const {url} = await startServer(t);

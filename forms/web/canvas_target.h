@@ -3,8 +3,8 @@
 // The backing store always has exactly the device pixels the canvas covers on the screen, so
 // the browser never scales the game's pixels: a new size or pixel ratio (zoom, another monitor,
 // a resized window, a phone turned) makes it anew, blank, at the new ratio. Captions are drawn
-// in Liberation Sans, which the page loads before the first frame; pictures are the page's own
-// decoded images, copied by the nearest pixel.
+// in Lapkor Sans, the page's cut-down Liberation Sans, which the page loads before the first
+// frame; pictures are the page's own decoded images, copied by the nearest pixel.
 #pragma once
 
 #include <functional>

@@ -14,10 +14,11 @@
 // ratio of the width, so that both ratios are one. The backing store follows the device pixels
 // the canvas covers after each layout and each change of the pixel ratio; the first width is
 // returned at once.
-using ResizedCallback = void (*)(void*, int);
+using ResizedCallback = void (*)(void*, int, int);
 
 // clang-format off
-EM_JS(int, lapkor_canvas_open, (int width, int height, ResizedCallback resized, void* target), {
+EM_JS(void, lapkor_canvas_open, (int width, int height, ResizedCallback resized, void* target,
+                                 int* device), {
     const canvas = Module["page"]["canvas"];
     canvas.style.setProperty("--lapkor-width", width + "px");
     canvas.style.setProperty("--lapkor-aspect", String(width / height));
@@ -55,7 +56,7 @@ EM_JS(int, lapkor_canvas_open, (int width, int height, ResizedCallback resized, 
     const refit = (entry) => {
         const [deviceWidth, deviceHeight] = measure(entry);
         if (deviceWidth > 0 && fit(deviceWidth, deviceHeight)) {
-            wasmTable.get(resized)(target, deviceWidth);
+            wasmTable.get(resized)(target, deviceWidth, deviceHeight);
         }
     };
     const observer = new ResizeObserver((entries) => refit(entries[entries.length - 1]));
@@ -72,7 +73,8 @@ EM_JS(int, lapkor_canvas_open, (int width, int height, ResizedCallback resized, 
     watchRatio();
     const [deviceWidth, deviceHeight] = measure(null);
     fit(deviceWidth, deviceHeight);
-    return deviceWidth;
+    HEAP32[device >> 2] = deviceWidth;
+    HEAP32[(device >> 2) + 1] = deviceHeight;
 });
 
 EM_JS(void, lapkor_canvas_add_picture, (int row, const char* name, int length, int* size), {
@@ -154,9 +156,9 @@ CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> resiz
     : pictureSizes_(design.elements.size()),
       client_(drawing::clientSize(design)),
       resized_(std::move(resized)) {
-    const int deviceWidth =
-        lapkor_canvas_open(client_.width, client_.height, &CanvasTarget::onResized, this);
-    ratio_ = static_cast<double>(deviceWidth) / client_.width;
+    int device[2] = {0, 0};
+    lapkor_canvas_open(client_.width, client_.height, &CanvasTarget::onResized, this, device);
+    device_ = {device[0], device[1]};
     for (std::size_t row = 0; row < design.elements.size(); ++row) {
         const std::string_view picture = design.elements[row].picture;
         if (picture.empty()) {
@@ -169,9 +171,9 @@ CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> resiz
     }
 }
 
-void CanvasTarget::onResized(void* target, int deviceWidth) {
+void CanvasTarget::onResized(void* target, int deviceWidth, int deviceHeight) {
     auto& self = *static_cast<CanvasTarget*>(target);
-    self.ratio_ = static_cast<double>(deviceWidth) / self.client_.width;
+    self.device_ = {deviceWidth, deviceHeight};
     self.resized_();
 }
 

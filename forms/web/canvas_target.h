@@ -29,9 +29,12 @@ class CanvasTarget final : public drawing::Canvas {
 
     // The pictures' natural sizes by row of the design, for drawing::drawScene.
     const std::vector<drawing::Size>& pictureSizes() const { return pictureSizes_; }
-    // The backing store's device pixels to a logical pixel of the window; 0 until the browser
-    // has laid the canvas out.
-    double ratio() const { return ratio_; }
+    // The backing store's device pixels to a logical pixel of the window, by its width; 0 until
+    // the browser has laid the canvas out.
+    double ratio() const { return static_cast<double>(device_.width) / client_.width; }
+    // The backing store's size. Its height is the drawing's at ratio() but where the browser
+    // snapped the canvas's edges onto a row more.
+    const drawing::Size& deviceSize() const { return device_; }
 
     // Until unclip(), every call draws inside `region` only (device pixels), as a window
     // system clips a paint event.
@@ -45,11 +48,11 @@ class CanvasTarget final : public drawing::Canvas {
                      const drawing::Rect& source) override;
 
   private:
-    static void onResized(void* target, int deviceWidth);
+    static void onResized(void* target, int deviceWidth, int deviceHeight);
 
     std::vector<drawing::Size> pictureSizes_;
     drawing::Size client_;  // the window's client area, in logical pixels
-    double ratio_ = 0;
+    drawing::Size device_;
     std::function<void()> resized_;
 };
 

@@ -130,6 +130,16 @@ void PageWindow::draw(const drawing::Region& region) {
     if (!region.empty()) {
         canvas_.clip(view.toDraw);
     }
+    if (region.empty()) {
+        // A row the browser's snapping may add under the drawing takes the back colour, with
+        // the lines that run through the window's bottom edge drawn over it.
+        const drawing::Size device = canvas_.deviceSize();
+        const int rows = drawing::DeviceGrid(ratio).scaled(area_.height);
+        if (device.height > rows) {
+            canvas_.fillRect({0, rows, device.width, device.height - rows},
+                             form_.scene().window().backColour);
+        }
+    }
     drawing::drawScene(canvas_, form_.scene(), canvas_.pictureSizes(), view);
     if (!region.empty()) {
         canvas_.unclip();

@@ -80,6 +80,21 @@ describe("at any zoom and width, the backing store is the device pixels the canv
         await browser.close();
     });
 
+    test("a row the browser's snapping adds under the drawing shows the window, not black", async () => {
+        const browser = await launchChromium({viewport: {width: 1280, height: 800}});
+        const {page} = await startPlay(browser, server.url);
+        await page.evaluate(() => { document.getElementById("lapkor").style.minHeight = "441px"; });
+        assert.deepEqual(await backingStore(page), {width: 795, height: 441, cssWidth: 795, ratio: 1});
+        const colours = await page.evaluate(() => {
+            const data = document.getElementById("lapkor").getContext("2d")
+                             .getImageData(0, 440, 795, 1).data;
+            return [...new Set([...Array(795).keys()].map((x) => data.slice(x * 4, x * 4 + 3).join(",")))];
+        });
+        // The back colour, and the three vertical lines that run through the window's bottom.
+        assert.deepEqual(colours.sort(), ["183,216,241", "255,255,255"]);
+        await browser.close();
+    });
+
     test("on a screen of ratio 1.5, as the browser snaps the canvas onto its pixels", async () => {
         const browser = await launchChromium({viewport: null}, ["--force-device-scale-factor=1.5",
                                                                 "--window-size=1283,820"]);

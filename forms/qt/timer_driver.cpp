@@ -37,8 +37,8 @@ itimerspec wakeUpAt(std::chrono::steady_clock::duration sinceBoot) {
 
 }  // namespace
 
-TimerDriver::TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks)
-    : form_(form),
+TimerDriver::TimerDriver(WakeUps& wakeUps, const Clock& clock, std::function<void()> afterTicks)
+    : wakeUps_(wakeUps),
       clock_(clock),
       afterTicks_(std::move(afterTicks)),
       timerFd_(makeTimerFd()),
@@ -52,7 +52,7 @@ TimerDriver::~TimerDriver() {
 }
 
 void TimerDriver::rearm() {
-    const auto deadline = form_.scene().timers().nextDeadline();
+    const auto deadline = wakeUps_.nextWakeUp();
     itimerspec timing{};
     if (deadline) {
         const auto steady = clock_.steadyTimeOf(*deadline).value_or(
@@ -67,7 +67,7 @@ void TimerDriver::wakeUp() {
     if (::read(timerFd_, &expirations, sizeof expirations) < 0) {
         return;  // nothing was due: a wake-up that was re-armed meanwhile
     }
-    form_.runDueTimersAfterWakeUp();
+    wakeUps_.wakeUp();
     afterTicks_();
 }
 

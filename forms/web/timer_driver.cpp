@@ -29,8 +29,8 @@ EM_JS(void, lapkor_clear_timeout, (void* driver), {
 
 namespace forms::web {
 
-TimerDriver::TimerDriver(Form& form, std::function<void()> afterTicks)
-    : form_(form), afterTicks_(std::move(afterTicks)) {}
+TimerDriver::TimerDriver(WakeUps& wakeUps, std::function<void()> afterTicks)
+    : wakeUps_(wakeUps), afterTicks_(std::move(afterTicks)) {}
 
 TimerDriver::~TimerDriver() {
     cancel();
@@ -38,7 +38,7 @@ TimerDriver::~TimerDriver() {
 
 void TimerDriver::rearm() {
     cancel();
-    const auto deadline = form_.scene().timers().nextDeadline();
+    const auto deadline = wakeUps_.nextWakeUp();
     if (!deadline) {
         return;
     }
@@ -54,7 +54,7 @@ void TimerDriver::cancel() {
 
 void TimerDriver::wakeUp(void* driver) {
     auto& self = *static_cast<TimerDriver*>(driver);
-    self.form_.runDueTimersAfterWakeUp();
+    self.wakeUps_.wakeUp();
     self.afterTicks_();
 }
 

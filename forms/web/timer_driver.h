@@ -1,6 +1,6 @@
-// Drives the form's timers on the browser's clock: one timeout armed at the schedule's next
-// deadline and armed again after every event, none while every timer is stopped. The deadlines
-// are absolute, so a late timeout never adds up to drift.
+// Drives the form's timers, or a watched recording, on the browser's clock: one timeout armed
+// at the next deadline and armed again after every event, none while every timer is stopped. The
+// deadlines are absolute, so a late timeout never adds up to drift.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@ namespace forms::web {
 class TimerDriver {
   public:
     // `afterTicks` runs after every wake-up that raised ticks.
-    TimerDriver(Form& form, std::function<void()> afterTicks);
+    TimerDriver(WakeUps& wakeUps, std::function<void()> afterTicks);
     ~TimerDriver();
     TimerDriver(const TimerDriver&) = delete;
     TimerDriver& operator=(const TimerDriver&) = delete;
@@ -25,7 +25,7 @@ class TimerDriver {
     static void wakeUp(void* driver);
     void cancel();
 
-    Form& form_;
+    WakeUps& wakeUps_;
     std::function<void()> afterTicks_;
 };
 

@@ -3,18 +3,14 @@
 #pragma once
 
 #include <iosfwd>
-#include <stdexcept>
 #include <string_view>
 
+#include "forms/script/script_line.h"
 #include "headless_play.h"
 
 namespace headless {
 
-// What is wrong with one line of a script.
-class ScriptError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using forms::ScriptError;
 
 // Carries out one line on the play; a dump goes to `out`. Throws ScriptError.
 void runLine(HeadlessPlay& play, std::string_view line, std::ostream& out);

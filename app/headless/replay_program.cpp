@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "quoted.h"
+#include "forms/script/quoted.h"
 #include "replay.h"
 
 namespace headless {
@@ -51,10 +51,10 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
             out << kName << ' ' << LAPKOR_VERSION << '\n' << std::flush;
             return 0;
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return refuse(err, "unknown option " + quotedWord(argument) + ". Try '" +
+            return refuse(err, "unknown option " + forms::quotedWord(argument) + ". Try '" +
                                    std::string(kName) + " --help'.");
         } else if (script) {
-            return refuse(err, "one script at a time, not also " + quotedWord(argument));
+            return refuse(err, "one script at a time, not also " + forms::quotedWord(argument));
         } else {
             script = argument;
         }
@@ -66,17 +66,17 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     const std::string path(*script);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return refuse(
-            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(errno));
+        return refuse(err, "cannot read " + forms::quotedWord(path, kPathCharacters) + ": " +
+                               std::strerror(errno));
     }
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        return refuse(
-            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(EISDIR));
+        return refuse(err, "cannot read " + forms::quotedWord(path, kPathCharacters) + ": " +
+                               std::strerror(EISDIR));
     }
     const int status = runScript(file, out, err);
     if (status == 0 && file.bad()) {
-        return refuse(err, "reading " + quotedWord(path, kPathCharacters) + " failed");
+        return refuse(err, "reading " + forms::quotedWord(path, kPathCharacters) + " failed");
     }
     return status;
 }

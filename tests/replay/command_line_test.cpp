@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/quoted.h"
+#include "forms/script/quoted.h"
 #include "headless/replay.h"
 #include "headless/replay_program.h"
 
@@ -127,7 +127,7 @@ TEST(QuotedWord, ShowsEveryWordSafelyOnATerminal) {
         {std::string(39, 'a') + "č" + "z", "'" + std::string(39, 'a') + "č'..."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(headless::quotedWord(c.word), c.shown) << ::testing::PrintToString(c.word);
+        EXPECT_EQ(forms::quotedWord(c.word), c.shown) << ::testing::PrintToString(c.word);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace headless {
+namespace forms {
 
 // How many characters of a script's word an error message shows.
 inline constexpr std::size_t kQuotedCharacters = 40;
@@ -16,4 +16,4 @@ inline constexpr std::size_t kQuotedCharacters = 40;
 // quote.
 std::string quotedWord(std::string_view word, std::size_t shown = kQuotedCharacters);
 
-}  // namespace headless
+}  // namespace forms

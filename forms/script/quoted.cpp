@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace headless {
+namespace forms {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string quotedWord(std::string_view word, std::size_t shown) {
     return text;
 }
 
-}  // namespace headless
+}  // namespace forms

@@ -1,0 +1,131 @@
+#include "forms/script/recording.h"
+
+#include <charconv>
+#include <type_traits>
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+constexpr std::string_view kTimeStart = "# ";
+constexpr std::string_view kTimeEnd = " ms";
+
+// The time a line's comment gives, if it is a time comment.
+std::optional<Millis> timeOf(std::string_view line) {
+    while (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (!line.starts_with(kTimeStart) || !line.ends_with(kTimeEnd)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(kTimeStart.size());
+    line.remove_suffix(kTimeEnd.size());
+    Millis time = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), time);
+    if (error != std::errc{} || end != line.data() + line.size() || time < 0) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+std::string onLine(std::size_t number, std::string_view problem) {
+    return "line " + std::to_string(number) + ": " + std::string(problem);
+}
+
+// Reads the lines one by one into the recording.
+class Reader {
+  public:
+    explicit Reader(const FormDesign& design) : design_(design) {}
+
+    // What is wrong with the line, if anything.
+    std::optional<std::string> read(std::size_t number, std::string_view line) {
+        ScriptLine read = readScriptLine(design_, line);
+        if (const auto* error = std::get_if<ScriptError>(&read)) {
+            return onLine(number, error->what());
+        }
+        return std::visit([&](const auto& command) { return take(number, line, command); },
+                          std::get<ScriptCommand>(read));
+    }
+
+    // What is wrong with the recording as a whole, if anything.
+    std::optional<std::string> finish() const {
+        if (recording_.events.empty()) {
+            return "not a recording: it has no 'load'";
+        }
+        return std::nullopt;
+    }
+
+    Recording result() {
+        // Draws of an event cut off are no event's.
+        recording_.draws.resize(recording_.events.empty() ? 0 : recording_.events.back().drawsEnd);
+        return std::move(recording_);
+    }
+
+  private:
+    std::optional<std::string> take(std::size_t, std::string_view line, script::Blank) {
+        if (const auto time = timeOf(line)) {
+            time_ = time;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> take(std::size_t, std::string_view, script::Draw draw) {
+        recording_.draws.push_back(draw.value);
+        return std::nullopt;
+    }
+    // The replay's dump may end a recording that a bug report turned into a scenario.
+    std::optional<std::string> take(std::size_t, std::string_view, script::Dump) {
+        return std::nullopt;
+    }
+    std::optional<std::string> take(std::size_t number, std::string_view, script::Seed) {
+        return onLine(number, "'seed' is not part of a recording, whose draws are written out");
+    }
+    std::optional<std::string> take(std::size_t number, std::string_view, script::Advance) {
+        return onLine(number, "'advance' is not part of a recording, whose ticks are written out");
+    }
+    template <typename Event>
+    std::optional<std::string> take(std::size_t number, std::string_view, Event event) {
+        const bool isLoad = std::is_same_v<Event, script::Load>;
+        if (recording_.events.empty() != isLoad) {
+            return onLine(number, isLoad ? "a recording has one 'load', at its start"
+                                         : "not a recording: it does not start with 'load'");
+        }
+        recording_.events.push_back(
+            {event, recording_.draws.size(), std::exchange(time_, std::nullopt), number});
+        return std::nullopt;
+    }
+
+    const FormDesign& design_;
+    Recording recording_;
+    std::optional<Millis> time_;
+};
+
+}  // namespace
+
+std::string timeComment(Millis time) {
+    return std::string(kTimeStart) + std::to_string(time) + std::string(kTimeEnd);
+}
+
+std::variant<Recording, std::string> readRecording(const FormDesign& design,
+                                                   std::string_view text) {
+    Reader reader(design);
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            break;  // a last line without its newline was cut short
+        }
+        ++number;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (auto problem = reader.read(number, line)) {
+            return std::move(*problem);
+        }
+    }
+    if (auto problem = reader.finish()) {
+        return std::move(*problem);
+    }
+    return reader.result();
+}
+
+}  // namespace forms

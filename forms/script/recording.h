@@ -1,0 +1,44 @@
+// A recorded play read whole, as the recorder writes it: `load`, then every event with the
+// random draws its handler made and the play's clock when it was raised (the `# T ms` comment
+// before it). A watching window and the page read it before they show anything, so that a bad
+// file is refused at once, with the line that is wrong.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "forms/design.h"
+#include "forms/script/script_line.h"
+#include "forms/timers.h"
+
+namespace forms {
+
+struct RecordedEvent {
+    std::variant<script::Load, script::Key, script::Tick> event;
+    // Its draws are the recording's draws from the previous event's `drawsEnd` up to its own.
+    std::size_t drawsEnd = 0;
+    // The play's clock when it was raised, where the file says.
+    std::optional<Millis> time;
+    // The line of the file it is on.
+    std::size_t line = 0;
+};
+
+struct Recording {
+    // `load` first.
+    std::vector<RecordedEvent> events;
+    std::vector<double> draws;
+};
+
+// The comment before each event of a recording: "# 130 ms".
+std::string timeComment(Millis time);
+
+// The recording in `text`, or what is wrong with it: "line N: ..." for a bad line. A file cut
+// off in the middle of an event's lines, as a killed play leaves it, holds the events up to
+// its last whole one; a last line without its newline is taken as cut short and left out.
+std::variant<Recording, std::string> readRecording(const FormDesign& design, std::string_view text);
+
+}  // namespace forms

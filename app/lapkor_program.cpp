@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
@@ -15,6 +17,7 @@
 #include "forms/recorder.h"
 #include "forms/scene.h"
 #include "record_file.h"
+#include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
 
@@ -39,6 +42,16 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         std::cerr << line.errors;
         return *line.exitCode;
     }
+    // A bad recording is refused before a display is looked for, so no window ever opens.
+    std::optional<forms::Recording> watched;
+    if (line.watch) {
+        auto read = readRecordingFile(*line.watch);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            std::cerr << "lapkor: " << *problem << '\n';
+            return 2;
+        }
+        watched = std::get<forms::Recording>(std::move(read));
+    }
     if (const auto problem = forms::qt::missingDisplay(line.platform, line.display)) {
         std::cerr << "lapkor: " << *problem << '\n';
         return 1;
@@ -52,6 +65,9 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
+        if (watched) {
+            return watchInWindow(std::move(*watched), clock, pictures);
+        }
 
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;

@@ -25,7 +25,8 @@ struct CommandLine {
     std::optional<std::string> display;
 };
 
-// `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+// `arguments` starts with the program's name, as QCoreApplication::arguments() does; each
+// argument holds its bytes as Latin-1 characters, and the values come back as those bytes.
 CommandLine readCommandLine(const QStringList& arguments);
 
 }  // namespace app

@@ -33,8 +33,10 @@ void reportRecordingStopped(std::string_view problem) {
 
 int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
     QStringList arguments;
+    // Each byte as the character of that number, so that a file name that is not UTF-8 comes
+    // back from the command line as the very bytes given.
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QString::fromLatin1(argv[i]);
     }
     const CommandLine line = readCommandLine(arguments);
     if (line.exitCode) {

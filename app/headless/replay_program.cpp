@@ -27,9 +27,6 @@ constexpr std::string_view kHelp =
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
-// File names are shown whole, however long, but as safely as a script's words.
-constexpr std::size_t kPathCharacters = 4096;
-
 int refuse(std::ostream& err, const std::string& what) {
     err << kName << ": " << what << '\n';
     return 2;
@@ -66,17 +63,17 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     const std::string path(*script);
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return refuse(err, "cannot read " + forms::quotedWord(path, kPathCharacters) + ": " +
+        return refuse(err, "cannot read " + forms::quotedWord(path, forms::kQuotedPathCharacters) + ": " +
                                std::strerror(errno));
     }
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        return refuse(err, "cannot read " + forms::quotedWord(path, kPathCharacters) + ": " +
+        return refuse(err, "cannot read " + forms::quotedWord(path, forms::kQuotedPathCharacters) + ": " +
                                std::strerror(EISDIR));
     }
     const int status = runScript(file, out, err);
     if (status == 0 && file.bad()) {
-        return refuse(err, "reading " + forms::quotedWord(path, kPathCharacters) + " failed");
+        return refuse(err, "reading " + forms::quotedWord(path, forms::kQuotedPathCharacters) + " failed");
     }
     return status;
 }

@@ -9,6 +9,8 @@ namespace forms {
 
 // How many characters of a script's word an error message shows.
 inline constexpr std::size_t kQuotedCharacters = 40;
+// File names are shown whole, however long, but as safely as a script's words.
+inline constexpr std::size_t kQuotedPathCharacters = 4096;
 
 // The word between single quotes. Control characters, bytes that are not UTF-8, and the
 // invisible characters that reorder text are shown as escapes (\x1b, \xff, \u{202e}), and a

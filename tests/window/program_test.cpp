@@ -1,6 +1,10 @@
 // The program itself: without a display it gives up with one line; under its own Xvfb it is
 // played from the keyboard, as a player would, and watched through screenshots.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -12,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -22,6 +27,7 @@ namespace {
 
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
 const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
+const QString kReplay = QStringLiteral(LAPKOR_REPLAY);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -92,6 +98,14 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         // Qt's own options are let through to Qt, in both of its spellings.
         {{"-platform", "offscreen", "-style=fusion", "-reverse", "--version"}, 0, "lapkor", ""},
         {{"--bogus"}, 2, "", "lapkor: Unknown option 'bogus'."},
+        // Quoted as the replay quotes a script's words: no escape reaches the terminal, and a
+        // long word is cut off.
+        {{"--\x1b]0;TITLE\x07"}, 2, "", "lapkor: Unknown option '\\x1b]0;TITLE\\x07'."},
+        {{"--" + QString(5000, QLatin1Char('y'))},
+         2,
+         "",
+         "lapkor: Unknown option 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'.... Try"},
+        {{"game\u202e.txt"}, 2, "", "lapkor: unexpected argument 'game\\u{202e}.txt'."},
         {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
@@ -484,27 +498,98 @@ TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
         QString path;
         const char* reason;
     } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
-                 {scratch.path(), "Is a directory"}};
+                 {scratch.path(), "Is a directory"},
+                 {QString(), "No such file or directory"},
+                 // Refused at once rather than waiting, with no window, for a reader to come.
+                 {scratch.filePath("fifo"), "a FIFO that no program reads"}};
+    ASSERT_EQ(::mkfifo(scratch.filePath("fifo").toLocal8Bit().constData(), 0600), 0);
     for (const auto& c : cases) {
         // Load's box would keep the program waiting: it ends at once, so no window opened.
         const Finished run = runProgram(environment_, {"--record", c.path});
         EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
         EXPECT_EQ(run.errors.toStdString(),
-                  "lapkor: cannot create " + c.path.toStdString() + ": " + c.reason + "\n");
+                  "lapkor: cannot create '" + c.path.toStdString() + "': " + c.reason + "\n");
     }
 }
 
+// What a failed recording leaves must still replay: whole lines, to which a dump can be added.
+Finished replayWithADump(const QByteArray& recorded, QByteArray* output) {
+    QProcess replay;
+    replay.start(kReplay, {});
+    replay.write(recorded + "dump\n");
+    replay.closeWriteChannel();
+    replay.waitForFinished(20000);
+    *output = replay.readAllStandardOutput();
+    return {replay.exitCode(), replay.exitStatus(), replay.readAllStandardError()};
+}
+
+// Every way a target can stop taking the play is one line, and the play goes on: a full
+// device, a pipe whose reader goes away, and a file past the size limit in a process that
+// leaves the limit's signal at its default, which kills.
 TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
-    QProcess lapkor;
-    const xcb_window_t window = startPlay(lapkor, {"--record", "/dev/full"});
-    typeInto(window, "4");
-    typeInto(window, "4");
-    EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
-        return catcherLeft(shot) == atTwips(3120 - 2 * 80);
-    }));
-    EXPECT_EQ(closeAndFinish(lapkor, window),
-              "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
-              "recorded up to here\n");
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString fifo = scratch.filePath("fifo"), limited = scratch.filePath("limited.txt");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{"/dev/full", "No space left on device"},
+                 {fifo, "Broken pipe"},
+                 {limited, "File too large"}};
+    for (const auto& c : cases) {
+        const std::string what = c.path.toStdString();
+        QProcess lapkor;
+        if (c.path == limited) {
+            // Room for the start-up's lines, not for the first event after them.
+            lapkor.setChildProcessModifier([] {
+                const rlimit small{20, 20};
+                setrlimit(RLIMIT_FSIZE, &small);
+                std::signal(SIGXFSZ, SIG_DFL);
+            });
+        }
+        const int reader = c.path == fifo ? ::open(fifo.toLocal8Bit().constData(),
+                                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                          : -1;
+        const xcb_window_t window = startPlay(lapkor, {"--record", c.path});
+        typeInto(window, "4");
+        QByteArray recorded;
+        if (reader >= 0) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!recorded.contains("key 52\n") && clock.elapsed() < 5000) {
+                char buffer[4096];
+                const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                if (n > 0) {
+                    recorded.append(buffer, n);
+                } else {
+                    QThread::msleep(20);
+                }
+            }
+            ::close(reader);
+        }
+        typeInto(window, "4");
+        typeInto(window, "4");
+        EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
+            return catcherLeft(shot) == atTwips(3120 - 3 * 80);
+        })) << what;
+        EXPECT_EQ(closeAndFinish(lapkor, window), "lapkor: cannot write '" + what +
+                                                      "': " + c.reason +
+                                                      "; the play goes on, recorded up to here\n");
+        if (c.path == limited) {
+            QFile file(limited);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            recorded = file.readAll();
+        }
+        if (c.path != "/dev/full") {
+            EXPECT_TRUE(recorded.startsWith("# ") && recorded.contains(" ms\nload\n"))
+                << what << ": " << recorded.data();
+            QByteArray output;
+            const Finished replayed = replayWithADump(recorded, &output);
+            EXPECT_EQ(replayed.exitCode, 0) << what << ": " << replayed.errors.data();
+            EXPECT_TRUE(output.contains("\"score\":")) << what;
+        }
+    }
 }
 
 }  // namespace

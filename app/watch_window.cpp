@@ -11,11 +11,13 @@
 
 #include "forms/playback.h"
 #include "forms/qt/form_window.h"
+#include "forms/script/quoted.h"
 #include "headless/headless_play.h"
 
 namespace app {
 
 std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path) {
+    const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
     std::string text;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t got = fd < 0 ? -1 : 0;
@@ -28,11 +30,11 @@ std::variant<forms::Recording, std::string> readRecordingFile(const std::string&
         ::close(fd);
     }
     if (got < 0) {
-        return "cannot read " + path + ": " + std::strerror(error);
+        return "cannot read " + shown + ": " + std::strerror(error);
     }
     auto read = forms::readRecording(window::kLapkor, text);
     if (auto* problem = std::get_if<std::string>(&read)) {
-        return path + ": " + *problem;
+        return shown + ": " + *problem;
     }
     return read;
 }

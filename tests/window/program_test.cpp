@@ -143,11 +143,11 @@ TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
         const char* text;  // none: no such file
         const char* error;
     } cases[] = {
-        {"empty.txt", "", "empty.txt: not a recording: it has no 'load'"},
-        {"picture.png", "\x89PNG\r\n", "picture.png: line 1: unknown command '\\x89PNG'"},
+        {"empty.txt", "", "'empty.txt': not a recording: it has no 'load'"},
+        {"picture.png", "\x89PNG\r\n", "'picture.png': line 1: unknown command '\\x89PNG'"},
         {"bad.txt", "# 0 ms\nload\n# 130 ms\ntimer3\n",
-         "bad.txt: line 4: unknown command 'timer3'"},
-        {"missing.txt", nullptr, "cannot read missing.txt: No such file or directory"},
+         "'bad.txt': line 4: unknown command 'timer3'"},
+        {"missing.txt", nullptr, "cannot read 'missing.txt': No such file or directory"},
     };
     for (const auto& c : cases) {
         if (c.text != nullptr) {

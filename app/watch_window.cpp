@@ -33,10 +33,10 @@ std::variant<forms::Recording, std::string> readRecordingFile(const std::string&
         return "cannot read " + shown + ": " + std::strerror(error);
     }
     auto read = forms::readRecording(window::kLapkor, text);
-    if (auto* problem = std::get_if<std::string>(&read)) {
-        return shown + ": " + *problem;
+    if (const auto* wrong = std::get_if<forms::RecordingError>(&read)) {
+        return shown + ": " + wrong->message();
     }
-    return read;
+    return std::get<forms::Recording>(std::move(read));
 }
 
 int watchInWindow(forms::Recording recording, const forms::Clock& clock,

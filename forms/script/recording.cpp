@@ -29,8 +29,8 @@ std::optional<Millis> timeOf(std::string_view line) {
     return time;
 }
 
-std::string onLine(std::size_t number, std::string_view problem) {
-    return "line " + std::to_string(number) + ": " + std::string(problem);
+RecordingError onLine(std::size_t number, std::string_view problem) {
+    return {number, std::string(problem)};
 }
 
 // Reads the lines one by one into the recording.
@@ -39,7 +39,7 @@ class Reader {
     explicit Reader(const FormDesign& design) : design_(design) {}
 
     // What is wrong with the line, if anything.
-    std::optional<std::string> read(std::size_t number, std::string_view line) {
+    std::optional<RecordingError> read(std::size_t number, std::string_view line) {
         ScriptLine read = readScriptLine(design_, line);
         if (const auto* error = std::get_if<ScriptError>(&read)) {
             return onLine(number, error->what());
@@ -49,9 +49,9 @@ class Reader {
     }
 
     // What is wrong with the recording as a whole, if anything.
-    std::optional<std::string> finish() const {
+    std::optional<RecordingError> finish() const {
         if (recording_.events.empty()) {
-            return "not a recording: it has no 'load'";
+            return RecordingError{0, "not a recording: it has no 'load'"};
         }
         return std::nullopt;
     }
@@ -63,28 +63,28 @@ class Reader {
     }
 
   private:
-    std::optional<std::string> take(std::size_t, std::string_view line, script::Blank) {
+    std::optional<RecordingError> take(std::size_t, std::string_view line, script::Blank) {
         if (const auto time = timeOf(line)) {
             time_ = time;
         }
         return std::nullopt;
     }
-    std::optional<std::string> take(std::size_t, std::string_view, script::Draw draw) {
+    std::optional<RecordingError> take(std::size_t, std::string_view, script::Draw draw) {
         recording_.draws.push_back(draw.value);
         return std::nullopt;
     }
     // The replay's dump may end a recording that a bug report turned into a scenario.
-    std::optional<std::string> take(std::size_t, std::string_view, script::Dump) {
+    std::optional<RecordingError> take(std::size_t, std::string_view, script::Dump) {
         return std::nullopt;
     }
-    std::optional<std::string> take(std::size_t number, std::string_view, script::Seed) {
+    std::optional<RecordingError> take(std::size_t number, std::string_view, script::Seed) {
         return onLine(number, "'seed' is not part of a recording, whose draws are written out");
     }
-    std::optional<std::string> take(std::size_t number, std::string_view, script::Advance) {
+    std::optional<RecordingError> take(std::size_t number, std::string_view, script::Advance) {
         return onLine(number, "'advance' is not part of a recording, whose ticks are written out");
     }
     template <typename Event>
-    std::optional<std::string> take(std::size_t number, std::string_view, Event event) {
+    std::optional<RecordingError> take(std::size_t number, std::string_view, Event event) {
         const bool isLoad = std::is_same_v<Event, script::Load>;
         if (recording_.events.empty() != isLoad) {
             return onLine(number, isLoad ? "a recording has one 'load', at its start"
@@ -106,8 +106,12 @@ std::string timeComment(Millis time) {
     return std::string(kTimeStart) + std::to_string(time) + std::string(kTimeEnd);
 }
 
-std::variant<Recording, std::string> readRecording(const FormDesign& design,
-                                                   std::string_view text) {
+std::string RecordingError::message() const {
+    return line == 0 ? problem : "line " + std::to_string(line) + ": " + problem;
+}
+
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
+                                                      std::string_view text) {
     Reader reader(design);
     std::size_t number = 0;
     while (!text.empty()) {

@@ -33,12 +33,22 @@ struct Recording {
     std::vector<double> draws;
 };
 
+// What is wrong with a file that is no recording.
+struct RecordingError {
+    // The line that is wrong, or 0 when the file as a whole is.
+    std::size_t line;
+    std::string problem;
+    // "line N: problem", as the replay says it, or the problem alone.
+    std::string message() const;
+};
+
 // The comment before each event of a recording: "# 130 ms".
 std::string timeComment(Millis time);
 
-// The recording in `text`, or what is wrong with it: "line N: ..." for a bad line. A file cut
+// The recording in `text`, or what is wrong with it. A file cut
 // off in the middle of an event's lines, as a killed play leaves it, holds the events up to
 // its last whole one; a last line without its newline is taken as cut short and left out.
-std::variant<Recording, std::string> readRecording(const FormDesign& design, std::string_view text);
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
+                                                      std::string_view text);
 
 }  // namespace forms

@@ -21,8 +21,8 @@ using forms::Millis;
 
 forms::Recording recordingOf(const std::string& text) {
     auto read = forms::readRecording(window::kLapkor, text);
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        ADD_FAILURE() << *problem;
+    if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+        ADD_FAILURE() << error->message();
         return {};
     }
     return std::get<forms::Recording>(std::move(read));
@@ -181,8 +181,8 @@ TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
     };
     for (const auto& c : cases) {
         const auto read = forms::readRecording(window::kLapkor, c.text);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.text;
-        EXPECT_EQ(std::get<std::string>(read), c.problem);
+        ASSERT_TRUE(std::holds_alternative<forms::RecordingError>(read)) << c.text;
+        EXPECT_EQ(std::get<forms::RecordingError>(read).message(), c.problem);
     }
 }
 

@@ -18,6 +18,8 @@
         refuse("Tento prohlížeč hru nespustí: neumí kreslit na plátno (canvas).");
         return;
     }
+    // A new play is the page loaded afresh, from the start-up box on, as the first one was.
+    document.getElementById("new-play").addEventListener("click", () => location.reload());
     try {
         await createLapkor(await loadLapkorResources(canvas));
     } catch (error) {

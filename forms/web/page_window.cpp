@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_drawing.h"
@@ -18,16 +19,25 @@ using TypedCallback = int (*)(void*, int);
 // clang-format off
 EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
     const type = (text) => wasmTable.get(typed)(window, text.charCodeAt(0)) !== 0;
+    const listening = new AbortController();
+    const listen = {signal: listening.signal};
+    const windows = Module["lapkorWindows"] || (Module["lapkorWindows"] = new Map());
+    windows.set(window, listening);
     addEventListener("keydown", (event) => {
         const shortcut = (event.ctrlKey && !event.getModifierState("AltGraph")) || event.metaKey;
-        if (event.key.length === 1 && !shortcut && !event.isComposing && type(event.key)) {
+        const key = event.key === "Escape" ? String.fromCharCode(27) : event.key;
+        if (key.length === 1 && !shortcut && !event.isComposing && type(key)) {
             event.preventDefault();
         }
-    });
+    }, listen);
     for (const button of document.querySelectorAll("#touch-keys button")) {
-        button.addEventListener("pointerdown", (event) => event.preventDefault());
-        button.addEventListener("click", () => type(button.dataset.key));
+        button.addEventListener("pointerdown", (event) => event.preventDefault(), listen);
+        button.addEventListener("click", () => type(button.dataset.key), listen);
     }
+});
+EM_JS(void, lapkor_stop_listening, (void* window), {
+    Module["lapkorWindows"].get(window).abort();
+    Module["lapkorWindows"].delete(window);
 });
 
 // A partial redraw is clipped to the damaged rectangles, as a window system clips a paint
@@ -51,18 +61,41 @@ EM_JS(void, lapkor_unclip, (), {
 namespace forms::web {
 
 PageWindow::PageWindow(Form& form, std::span<const std::int16_t> commandKeys, double ratio)
+    : PageWindow(
+          form, form,
+          [&form, commandKeys](std::int16_t character) {
+              form.keyPress(character);
+              return std::find(commandKeys.begin(), commandKeys.end(), character) !=
+                     commandKeys.end();
+          },
+          [] {}, ratio) {}
+
+PageWindow::PageWindow(Form& form, WakeUps& wakeUps, Typed typed, std::function<void()> afterWakeUp,
+                       double ratio)
     : form_(form),
-      commandKeys_(commandKeys),
+      typed_(std::move(typed)),
+      afterWakeUp_(std::move(afterWakeUp)),
       ratio_(ratio),
       area_(drawing::clientSize(form.scene().design())),
       canvas_(form.scene().design(), "lapkor"),
       damage_(form.scene(), area_),
-      timers_(form, [this] { afterEvent(); }) {
+      timers_(wakeUps, [this] {
+          afterEvent();
+          afterWakeUp_();
+      }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
+}
+
+PageWindow::~PageWindow() {
+    lapkor_stop_listening(this);
 }
 
 void PageWindow::start() {
     form_.restartTimers();
+    show();
+}
+
+void PageWindow::show() {
     started_ = true;
     form_.scene().takeChanged();
     damage_.take(form_.scene(), area_);
@@ -76,12 +109,9 @@ int PageWindow::typed(void* window, int character) {
     if (!self.started_) {
         return 0;
     }
-    self.form_.keyPress(code);
+    const bool taken = self.typed_(code);
     self.afterEvent();
-    return std::find(self.commandKeys_.begin(), self.commandKeys_.end(), code) !=
-                   self.commandKeys_.end()
-               ? 1
-               : 0;
+    return taken ? 1 : 0;
 }
 
 void PageWindow::afterEvent() {

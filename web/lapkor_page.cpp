@@ -2,9 +2,10 @@
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file; a recording opened on the page is watched in the play's
-// place, on the same canvas.
+// place, in the same window.
 #include <emscripten.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,61 +26,108 @@
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
 
-// The device pixel ratio the page's script gave the canvas's backing store.
-EM_JS(double, pixelRatio, (), { return Module["pixelRatio"] || 1; });
+// clang-format off
+// The page's live region says the text politely, for those who do not see the canvas; once the
+// play has ended, the page offers a new one beside the window.
+EM_JS(void, lapkor_announce, (const char* text), {
+    Module["page"]["announcement"].textContent = UTF8ToString(text);
+});
+EM_JS(void, lapkor_offer_new_play, (int offered), {
+    Module["page"]["newPlay"].hidden = !offered;
+});
+// clang-format on
 
 namespace {
 
+// What the side panel and the banners tell a player who reads them.
+struct Panel {
+    std::string score;
+    std::string level;
+    bool paused = false;
+    bool lost = false;
+    bool won = false;
+
+    explicit Panel(const forms::Scene& scene)
+        : score(scene[window::Label3].caption() + " " + scene[window::Label1].caption()),
+          level(scene[window::Label4].caption() + " " + scene[window::Label5].caption()),
+          paused(scene[window::Label24].visible()),
+          lost(scene[window::Label2].visible()),
+          won(scene[window::Label13].visible()) {}
+};
+
+// Says what changed on the panel since it was last read, and nothing while nothing did; a
+// banner that goes away empties the region, so that the same banner shown again is said again.
+class PanelAnnouncer {
+  public:
+    explicit PanelAnnouncer(const forms::Scene& scene) : scene_(scene), last_(scene) {}
+
+    void changed() {
+        const Panel now(scene_);
+        std::string text;
+        const auto say = [&text](bool changed, const std::string& what) {
+            if (changed) {
+                text += (text.empty() ? "" : ", ") + what;
+            }
+        };
+        say(now.score != last_.score, now.score);
+        say(now.level != last_.level, now.level);
+        say(now.paused && !last_.paused, scene_[window::Label24].caption());
+        say(now.lost && !last_.lost, scene_[window::Label2].caption());
+        say(now.won && !last_.won, scene_[window::Label13].caption());
+        const bool bannerGone =
+            (last_.paused && !now.paused) || (last_.lost && !now.lost) || (last_.won && !now.won);
+        if (!text.empty() || bannerGone) {
+            lapkor_announce(text.c_str());
+        }
+        lapkor_offer_new_play(now.lost || now.won ? 1 : 0);
+        last_ = now;
+    }
+
+  private:
+    const forms::Scene& scene_;
+    Panel last_;
+};
+
 // The play, recorded by the same recorder as the desktop's `--record`.
 struct Play {
-    explicit Play(const forms::web::BrowserClock& clock, forms::web::RecordingFiles& files)
-        : messageBox([this, &files] {
-              page->start();
-              files.offerSaving();
-          }),
-          form(scene, recorder, clock) {}
+    Play(const forms::web::BrowserClock& clock, std::function<void()> boxClosed)
+        : messageBox(std::move(boxClosed)), form(scene, recorder, clock) {}
 
-    std::optional<forms::web::PageWindow> page;
     forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
     forms::RecordingRandom recordingRandom{random};
     forms::Scene scene{window::kLapkor};
     logic::Lapkor rules{scene, {messageBox, recordingRandom}};
     forms::web::PageRecording recording;
-    // Memory does not fill up in a play's nine hours (some 40 MB).
+    // Memory does not fill up in a play's nine hours (some 40 MB), so no append fails.
     forms::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
     forms::Form form;
+    std::optional<PanelAnnouncer> announcer;
 };
 
-// A recording watched where the play was; the page's keys go to the watching.
-struct Watch {
+// A recording watched where the play was, its panel said as a play's is; `ended` runs when its
+// last event has been raised.
+struct Watch final : forms::WakeUps {
     Watch(forms::Recording recording, const forms::web::BrowserClock& clock,
-          forms::web::RecordingFiles& files)
+          std::function<void()> ended)
         : playback(std::move(recording), {play.form, play.random, play.clock}, clock),
-          page(
-              play.form, playback,
-              [this, &files](std::int16_t character) {
-                  const forms::WatchingKey key = playback.typed(character);
-                  if (key == forms::WatchingKey::Stop) {
-                      files.stopWatching();
-                  } else if (key == forms::WatchingKey::Taken) {
-                      files.showWatching(playback);
-                  }
-                  return key != forms::WatchingKey::Ignored;
-              },
-              [this, &files] {
-                  if (playback.finished()) {
-                      files.showWatching(playback);
-                  }
-              },
-              pixelRatio()) {
-        page.show();
-        files.showWatching(playback);
+          announcer(play.scene),
+          ended_(std::move(ended)) {}
+
+    std::optional<forms::Millis> nextWakeUp() const override { return playback.nextWakeUp(); }
+    void wakeUp() override {
+        playback.wakeUp();
+        if (playback.finished()) {
+            ended_();
+        }
     }
 
     headless::HeadlessPlay play;
     forms::Playback playback;
-    forms::web::PageWindow page;
+    PanelAnnouncer announcer;
+
+  private:
+    std::function<void()> ended_;
 };
 
 struct Game {
@@ -88,31 +136,54 @@ struct Game {
                  .watch = [this](const std::string& text) { watch(text); }}) {}
 
     void start() {
-        play.emplace(clock, files);
+        play.emplace(clock, [this] {
+            page.start();
+            files.offerSaving();
+        });
         play->form.load();
-        play->page.emplace(play->form, logic::Lapkor::kCommandKeys, pixelRatio());
+        // What the start-up put on the panel is there before the play starts; only changes are
+        // said.
+        play->announcer.emplace(play->scene);
+        page.show(forms::web::PageWindow::play(play->form, logic::Lapkor::kCommandKeys,
+                                               [this] { play->announcer->changed(); }));
         if (!play->messageBox.isOpen()) {
-            play->page->start();
+            page.start();
             files.offerSaving();
         }
     }
 
-    // A bad file is refused and what is shown goes on; a good one replaces it.
+    // A bad file is refused and what is shown goes on; a good one takes its place.
     void watch(const std::string& text) {
         auto read = forms::readRecording(window::kLapkor, text);
         if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
             files.refuse(*error);
             return;
         }
-        watching.reset();
+        auto next = std::make_unique<Watch>(std::get<forms::Recording>(std::move(read)), clock,
+                                            [this] { files.showWatching(watching->playback); });
+        Watch& shown = *next;
+        page.show({shown.play.form, shown,
+                   [this, &shown](std::int16_t character) {
+                       const forms::WatchingKey key = shown.playback.typed(character);
+                       if (key == forms::WatchingKey::Stop) {
+                           files.stopWatching();
+                       } else if (key == forms::WatchingKey::Taken) {
+                           files.showWatching(shown.playback);
+                       }
+                       return key != forms::WatchingKey::Ignored;
+                   },
+                   [&shown] { shown.announcer.changed(); }});
+        watching = std::move(next);
         play.reset();
-        watching.emplace(std::get<forms::Recording>(std::move(read)), clock, files);
+        page.run();
+        files.showWatching(watching->playback);
     }
 
     forms::web::BrowserClock clock;
+    forms::web::PageWindow page{window::kLapkor, clock};
     forms::web::RecordingFiles files;
     std::optional<Play> play;
-    std::optional<Watch> watching;
+    std::unique_ptr<Watch> watching;
 };
 
 }  // namespace

@@ -55,10 +55,11 @@ const lapkorRecordings = (() => {
             element("watch-recording").disabled = false;
             button("save-recording", () => actions.save());
             // The controls type the watching's keys, as the touch keys type the game's.
-            const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key}));
+            const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key, cancelable: true}));
             button("watch-pause", () => type(" "));
             button("watch-slower", () => type("-"));
             button("watch-faster", () => type("+"));
+            button("watch-stop", () => type("Escape"));
         },
         offerSaving() {
             element("save-recording").disabled = false;
@@ -89,7 +90,6 @@ const lapkorRecordings = (() => {
         },
         showWatching({paused, speed, line, finished}) {
             element("save-recording").hidden = true;
-            element("new-play").hidden = false;
             element("watch-controls").hidden = false;
             element("watch-pause").textContent = paused ? "Pokračovat" : "Pozastavit";
             element("watch-speed").textContent = speeds[speed + 2];

@@ -1,18 +1,23 @@
-// Drives the form's timers, or a watched recording, on the browser's clock: one timeout armed
-// at the next deadline and armed again after every event, none while every timer is stopped. The
-// deadlines are absolute, so a late timeout never adds up to drift.
+// Drives the form's timers, or a watched recording, on the page's clock: one timeout armed at
+// the next deadline and armed again after every event, none while every timer is stopped. The
+// deadlines are absolute, so a late timeout never adds up to drift. While the page is hidden
+// (another tab, the window minimised, the screen off) no timeout is armed and the clock stands
+// still, so the play goes on where it was when the page is shown again, without a tick to catch
+// up.
 #pragma once
 
 #include <functional>
 
 #include "forms/form.h"
+#include "forms/web/browser_clock.h"
 
 namespace forms::web {
 
 class TimerDriver {
   public:
-    // `afterTicks` runs after every wake-up that raised ticks.
-    TimerDriver(WakeUps& wakeUps, std::function<void()> afterTicks);
+    // `clock` is the one `wakeUps` runs on. `afterTicks` runs after every wake-up that raised
+    // ticks.
+    TimerDriver(WakeUps& wakeUps, BrowserClock& clock, std::function<void()> afterTicks);
     ~TimerDriver();
     TimerDriver(const TimerDriver&) = delete;
     TimerDriver& operator=(const TimerDriver&) = delete;
@@ -23,9 +28,11 @@ class TimerDriver {
 
   private:
     static void wakeUp(void* driver);
+    static void visibilityChanged(void* driver, int hidden);
     void cancel();
 
     WakeUps& wakeUps_;
+    BrowserClock& clock_;
     std::function<void()> afterTicks_;
 };
 

@@ -137,7 +137,7 @@ test("keys the game does not use keep their browser action; its own keys do not"
 
 test("the touch buttons are shown on a touch screen only, and a tap types without the focus", async () => {
     const plain = await openGame();
-    assert.equal(await plain.page.isVisible("#touch-keys"), false);
+    assert.equal(await plain.page.isVisible(".touch-key"), false);
     await plain.page.close();
 
     const phone = await launchChromium({hasTouch: true});
@@ -148,9 +148,9 @@ test("the touch buttons are shown on a touch screen only, and a tap types withou
     await page.goto(server.url);
     await page.waitForSelector("#box[open]");
     await page.keyboard.press("Enter");
-    await page.waitForSelector("#touch-keys", {state: "visible"});
+    await page.waitForSelector(".touch-key", {state: "visible"});
     for (const key of ["4", "6", "p", "o"]) {
-        await page.tap(`#touch-keys button[data-key="${key}"]`);
+        await page.tap(`.touch-key[data-key="${key}"]`);
         assert.notEqual(await page.evaluate(() => document.activeElement.tagName), "BUTTON");
     }
     assert.deepEqual(messages, []);

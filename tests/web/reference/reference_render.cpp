@@ -29,10 +29,11 @@ nlohmann::json rectJson(const forms::drawing::Rect& rect) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int ratio = 0;
-    if (argc != 2 ||
-        std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), ratio).ec != std::errc{} ||
-        ratio < 1) {
+    // Any ratio a browser may have, whole or not (a zoom of 150 %, a phone's 2.625).
+    double ratio = 0;
+    const char* end = argv[argc - 1] + std::strlen(argv[argc - 1]);
+    if (argc != 2 || std::from_chars(argv[1], end, ratio).ptr != end || !(ratio >= 0.25) ||
+        ratio > 8) {
         std::cerr << "usage: web-reference-render RATIO < SCRIPT\n";
         return 2;
     }

@@ -52,6 +52,7 @@ const lapkorRecordings = (() => {
                 event.preventDefault();
                 open(event.dataTransfer.files[0]);
             });
+            element("recording-problem").addEventListener("click", () => say(""));
             element("watch-recording").disabled = false;
             button("save-recording", () => actions.save());
             // The controls type the watching's keys, as the touch keys type the game's.
@@ -90,6 +91,8 @@ const lapkorRecordings = (() => {
         },
         showWatching({paused, speed, line, finished}) {
             element("save-recording").hidden = true;
+            // The game's keys do nothing while a recording plays.
+            document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = true; });
             element("watch-controls").hidden = false;
             element("watch-pause").textContent = paused ? "Pokračovat" : "Pozastavit";
             element("watch-speed").textContent = speeds[speed + 2];

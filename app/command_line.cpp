@@ -126,6 +126,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     line.watch = valueOf(parser, QStringLiteral("watch"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
+    line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));
     return line;
 }
 

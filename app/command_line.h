@@ -23,6 +23,7 @@ struct CommandLine {
     // Qt's own options that decide where the window opens, as given.
     std::optional<std::string> platform;
     std::optional<std::string> display;
+    std::optional<std::string> platformPluginPath;
 };
 
 // `arguments` starts with the program's name, as QCoreApplication::arguments() does; each

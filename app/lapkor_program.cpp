@@ -5,12 +5,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "command_line.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/qt/display_check.h"
+#include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
@@ -54,11 +57,20 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         }
         watched = std::get<forms::Recording>(std::move(read));
     }
-    if (const auto problem = forms::qt::missingDisplay(line.platform, line.display)) {
-        std::cerr << "lapkor: " << *problem << '\n';
+    const auto platform = forms::qt::choosePlatform(
+        line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
+    if (const auto* missing = std::get_if<forms::qt::MissingDisplay>(&platform)) {
+        std::cerr << "lapkor: " << missing->what << '\n';
         return 1;
     }
-    QApplication application(argc, argv);
+    // Qt takes the last -platform it is given: the one found to work, so that it does not try
+    // the others first and complain about them.
+    std::string chosen = std::get<std::string>(platform);
+    std::vector<char*> qtArguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
+    int qtArgumentCount = argc + 2;
+    QApplication application(qtArgumentCount, qtArguments.data());
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
     try {
@@ -92,7 +104,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         }
         forms::qt::FormWindow lapkor(form, clock, pictures);
         lapkor.show();
-        return QApplication::exec();
+        return forms::qt::runEventLoop();
     } catch (const std::exception& error) {
         std::cerr << "lapkor: " << error.what() << '\n';
         return 1;

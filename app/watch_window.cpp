@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <QApplication>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <utility>
 
 #include "forms/playback.h"
+#include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/script/quoted.h"
 #include "headless/headless_play.h"
@@ -32,7 +33,8 @@ std::variant<forms::Recording, std::string> readRecordingFile(const std::string&
     if (got < 0) {
         return "cannot read " + shown + ": " + std::strerror(error);
     }
-    auto read = forms::readRecording(window::kLapkor, text);
+    std::istringstream in(text);
+    auto read = forms::readRecording(window::kLapkor, in);
     if (const auto* wrong = std::get_if<forms::RecordingError>(&read)) {
         return shown + ": " + wrong->message();
     }
@@ -57,7 +59,7 @@ int watchInWindow(forms::Recording recording, const forms::Clock& clock,
         clock, pictures);
     shown = &window;
     window.show();
-    return QApplication::exec();
+    return forms::qt::runEventLoop();
 }
 
 }  // namespace app

@@ -1,12 +1,14 @@
 # The Debian packages the project needs, sourced by play.sh and test.sh.
 # shellcheck shell=bash
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
-    nlohmann-json3-dev fonts-liberation2 libxcb1-dev)
+    nlohmann-json3-dev fonts-liberation2 libxcb1-dev libwayland-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
     clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
     libgif-dev libjpeg-dev libpng-dev qemu-user lintian)
-# The game in the browser: the WebAssembly build and the static server of tools/web.sh.
-WEB_PACKAGES=(emscripten nodejs cmake ninja-build nlohmann-json3-dev fonts-liberation2 python3)
+# The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
+# precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.
+WEB_PACKAGES=(emscripten nodejs cmake ninja-build nlohmann-json3-dev fonts-liberation2 python3
+    python3-fonttools python3-brotli)
 # The page's tests drive Debian's Chromium from node.
 WEB_TEST_PACKAGES=(chromium)
 # Debian's npm, unless the node installed brings its own (NodeSource's package conflicts with it).

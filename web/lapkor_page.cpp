@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -154,7 +155,8 @@ struct Game {
 
     // A bad file is refused and what is shown goes on; a good one takes its place.
     void watch(const std::string& text) {
-        auto read = forms::readRecording(window::kLapkor, text);
+        std::istringstream in(text);
+        auto read = forms::readRecording(window::kLapkor, in);
         if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
             files.refuse(*error);
             return;

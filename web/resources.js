@@ -5,8 +5,8 @@
 // sizes the canvas's backing store itself, to the device pixels it covers.
 async function loadLapkorResources() {
     const fonts = [
-        new FontFace("Liberation Sans", "url(LiberationSans-Bold.ttf)", {weight: "700"}),
-        new FontFace("Liberation Sans", "url(LiberationSans-BoldItalic.ttf)",
+        new FontFace("Lapkor Sans", "url(LapkorSans-Bold.woff2) format('woff2')", {weight: "700"}),
+        new FontFace("Lapkor Sans", "url(LapkorSans-BoldItalic.woff2) format('woff2')",
                      {weight: "700", style: "italic"}),
     ];
     fonts.forEach((font) => document.fonts.add(font));

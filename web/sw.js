@@ -11,18 +11,27 @@ async function digest(response) {
     return Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
 }
 
-// Every file straight from the server and checked against this build's digest, so that a
-// server half-way through an update or an HTTP cache holding an older file fails the install
-// (it is tried again on the next load) instead of caching a mix of two builds.
+// Where the page has just loaded a file, the install takes it from the HTTP cache, asking the
+// server only whether it is still current (so a newer file on the server wins). A file whose
+// digest is not this build's (an older copy in the cache, or a server half-way through an
+// update) is fetched once more past the cache, and if that is not this build's either the
+// install fails (it is tried again on the next load) instead of caching a mix of two builds.
+// The page itself was loaded by its folder's address, so that is where the cache has it.
+async function fileOfBuild(name, sha256) {
+    const attempts = [[name === "index.html" ? "./" : name, "no-cache"], [name, "reload"]];
+    for (const [address, cache] of attempts) {
+        const response = await fetch(address, {cache});
+        if (response.ok && await digest(response.clone()) === sha256) {
+            return response;
+        }
+    }
+    throw new Error(`${name} is not the file of build ${build.id}`);
+}
+
 self.addEventListener("install", (event) => {
     event.waitUntil((async () => {
-        const responses = await Promise.all(Object.entries(build.files).map(async ([name, sha256]) => {
-            const response = await fetch(name, {cache: "reload"});
-            if (!response.ok || await digest(response.clone()) !== sha256) {
-                throw new Error(`${name} is not the file of build ${build.id}`);
-            }
-            return [name, response];
-        }));
+        const responses = await Promise.all(Object.entries(build.files).map(
+            async ([name, sha256]) => [name, await fileOfBuild(name, sha256)]));
         const cache = await caches.open(cacheName);
         await Promise.all(responses.map(([name, response]) => cache.put(name, response)));
     })());

@@ -1,12 +1,17 @@
 #include "replay_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "descriptor_buffer.h"
+#include "file_names.h"
 
 #include "forms/script/quoted.h"
 #include "replay.h"
@@ -30,6 +35,29 @@ constexpr std::string_view kHelp =
 int refuse(std::ostream& err, const std::string& what) {
     err << kName << ": " << what << '\n';
     return 2;
+}
+
+// Why a stream failed, where its buffer knows.
+std::string reason(const std::ios& stream) {
+    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf());
+    return buffer != nullptr && buffer->error() != 0 ? std::strerror(buffer->error())
+                                                     : "input/output error";
+}
+
+// Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
+int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
+    const int status = runScript(in, out, err);
+    if (status == 2) {
+        return status;
+    }
+    if (!out) {
+        return refuse(err, "cannot write standard output: " + reason(out));
+    }
+    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(in.rdbuf());
+    if (status != 0 || (buffer != nullptr && buffer->error() != 0)) {
+        return refuse(err, "cannot read " + name + ": " + reason(in));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,24 +85,23 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
         }
     }
     if (!script || *script == "-") {
-        return runScript(in, out, err);
+        return play(in, "standard input", out, err);
     }
 
     const std::string path(*script);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return refuse(err, "cannot read " + forms::quotedWord(path, forms::kQuotedPathCharacters) + ": " +
-                               std::strerror(errno));
+    const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
+    // A folder opens, and its first read says what it is.
+    const int fd = ::open(systemFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(err, "cannot read " + shown + ": " + std::strerror(errno));
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return refuse(err, "cannot read " + forms::quotedWord(path, forms::kQuotedPathCharacters) + ": " +
-                               std::strerror(EISDIR));
+    int status;
+    {
+        DescriptorBuffer buffer(fd);
+        std::istream file(&buffer);
+        status = play(file, shown, out, err);
     }
-    const int status = runScript(file, out, err);
-    if (status == 0 && file.bad()) {
-        return refuse(err, "reading " + forms::quotedWord(path, forms::kQuotedPathCharacters) + " failed");
-    }
+    ::close(fd);
     return status;
 }
 

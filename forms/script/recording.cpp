@@ -1,6 +1,9 @@
 #include "forms/script/recording.h"
 
+#include "forms/script/script_reader.h"
+
 #include <charconv>
+#include <istream>
 #include <type_traits>
 #include <utility>
 
@@ -10,6 +13,9 @@ namespace {
 
 constexpr std::string_view kTimeStart = "# ";
 constexpr std::string_view kTimeEnd = " ms";
+// Some 35 years of play: a later time is a comment like any other, so that the watching's
+// arithmetic on times can never overflow.
+constexpr Millis kLatestTime = Millis{1} << 40;
 
 // The time a line's comment gives, if it is a time comment.
 std::optional<Millis> timeOf(std::string_view line) {
@@ -23,7 +29,8 @@ std::optional<Millis> timeOf(std::string_view line) {
     line.remove_suffix(kTimeEnd.size());
     Millis time = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), time);
-    if (error != std::errc{} || end != line.data() + line.size() || time < 0) {
+    if (error != std::errc{} || end != line.data() + line.size() || time < 0 ||
+        time > kLatestTime) {
         return std::nullopt;
     }
     return time;
@@ -33,14 +40,12 @@ RecordingError onLine(std::size_t number, std::string_view problem) {
     return {number, std::string(problem)};
 }
 
-// Reads the lines one by one into the recording.
+// Takes the lines one by one into the recording.
 class Reader {
   public:
-    explicit Reader(const FormDesign& design) : design_(design) {}
-
     // What is wrong with the line, if anything.
-    std::optional<RecordingError> read(std::size_t number, std::string_view line) {
-        ScriptLine read = readScriptLine(design_, line);
+    std::optional<RecordingError> read(std::size_t number, std::string_view line,
+                                       const ScriptLine& read) {
         if (const auto* error = std::get_if<ScriptError>(&read)) {
             return onLine(number, error->what());
         }
@@ -95,7 +100,6 @@ class Reader {
         return std::nullopt;
     }
 
-    const FormDesign& design_;
     Recording recording_;
     std::optional<Millis> time_;
 };
@@ -110,21 +114,20 @@ std::string RecordingError::message() const {
     return line == 0 ? problem : "line " + std::to_string(line) + ": " + problem;
 }
 
-std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
-                                                      std::string_view text) {
-    Reader reader(design);
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design, std::istream& in) {
+    ScriptReader lines(design, in);
+    Reader reader;
+    while (const std::optional<ScriptLine> line = lines.next()) {
+        if (lines.unterminated()) {
             break;  // a last line without its newline was cut short
         }
-        ++number;
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        if (auto problem = reader.read(number, line)) {
+        const auto number = static_cast<std::size_t>(lines.lineNumber());
+        if (auto problem = reader.read(number, lines.text(), *line)) {
             return std::move(*problem);
         }
+    }
+    if (in.bad()) {
+        return RecordingError{0, "reading it failed"};
     }
     if (auto problem = reader.finish()) {
         return std::move(*problem);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ struct RecordedEvent {
     std::variant<script::Load, script::Key, script::Tick> event;
     // Its draws are the recording's draws from the previous event's `drawsEnd` up to its own.
     std::size_t drawsEnd = 0;
-    // The play's clock when it was raised, where the file says.
+    // The play's clock when it was raised, where the file says (up to some 35 years).
     std::optional<Millis> time;
     // The line of the file it is on.
     std::size_t line = 0;
@@ -45,10 +46,10 @@ struct RecordingError {
 // The comment before each event of a recording: "# 130 ms".
 std::string timeComment(Millis time);
 
-// The recording in `text`, or what is wrong with it. A file cut
+// The recording read from `in` (through the replay's reader, within its limits), or what is
+// wrong with it. A file cut
 // off in the middle of an event's lines, as a killed play leaves it, holds the events up to
 // its last whole one; a last line without its newline is taken as cut short and left out.
-std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
-                                                      std::string_view text);
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design, std::istream& in);
 
 }  // namespace forms

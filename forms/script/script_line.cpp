@@ -63,8 +63,14 @@ std::variant<double, ScriptError> unitFraction(std::string_view word) {
     if (length == 0 || length != word.size()) {
         return ScriptError("random number " + quotedWord(word) + " is not a decimal number");
     }
-    if (!(value >= 0 && value < 1)) {
-        return ScriptError("random number " + quotedWord(word) + " is not in [0, 1)");
+    // What is written counts, not only what it rounds to: a tiny negative number rounds to -0.
+    const bool negative = word.front() == '-' && word.find_first_of("123456789") != word.npos;
+    if (negative || !(value >= 0 && value < 1)) {
+        const bool roundsUp = value == 1 && !negative &&
+                              word.substr(0, word.find('.')).find_first_not_of('0') == word.npos;
+        return ScriptError(
+            "random number " + quotedWord(word) +
+            (roundsUp ? " rounds to 1, which is not in [0, 1)" : " is not in [0, 1)"));
     }
     return value;
 }

@@ -100,7 +100,7 @@ EM_JS(void, lapkor_canvas_text, (int x, int y, int width, int height, const char
                                  int pixels, int italic, int colour, int alignment), {
     const target = Module["lapkorCanvas"];
     const context = target.context;
-    const font = (italic ? "italic " : "") + "bold " + pixels + "px 'Liberation Sans'";
+    const font = (italic ? "italic " : "") + "bold " + pixels + "px 'Lapkor Sans'";
     context.font = font;
     context.textBaseline = "alphabetic";
     let ascent = target.ascents.get(font);

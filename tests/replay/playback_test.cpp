@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/playback.h"
+#include "forms/script/script_reader.h"
 #include "headless/dump.h"
 #include "headless/headless_play.h"
 #include "headless/replay.h"
@@ -20,7 +21,8 @@ namespace {
 using forms::Millis;
 
 forms::Recording recordingOf(const std::string& text) {
-    auto read = forms::readRecording(window::kLapkor, text);
+    std::istringstream in(text);
+    auto read = forms::readRecording(window::kLapkor, in);
     if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
         ADD_FAILURE() << error->message();
         return {};
@@ -164,8 +166,9 @@ TEST(Playback, AWatchedRecordingEndsOnTheScenesReplay) {
 }
 
 TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
+    const std::string tooLong = "load\n# " + std::string(forms::kLongestScriptLine, 'x') + "\n";
     const struct {
-        const char* text;
+        std::string text;
         const char* problem;
     } cases[] = {
         {"", "not a recording: it has no 'load'"},
@@ -178,10 +181,12 @@ TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
          "line 2: 'advance' is not part of a recording, whose ticks are written out"},
         {"seed 4\nload\n",
          "line 1: 'seed' is not part of a recording, whose draws are written out"},
+        {tooLong, "line 2: longer than 1000000 bytes"},
     };
     for (const auto& c : cases) {
-        const auto read = forms::readRecording(window::kLapkor, c.text);
-        ASSERT_TRUE(std::holds_alternative<forms::RecordingError>(read)) << c.text;
+        std::istringstream in(c.text);
+        const auto read = forms::readRecording(window::kLapkor, in);
+        ASSERT_TRUE(std::holds_alternative<forms::RecordingError>(read)) << c.text.substr(0, 40);
         EXPECT_EQ(std::get<forms::RecordingError>(read).message(), c.problem);
     }
 }
@@ -196,6 +201,7 @@ TEST(ReadRecording, KeepsTheWholeEventsOfAPlayCutOff) {
         {"# 5 ms\nload\n# 2135 ms\nrandom 0.5\ntimer1", 1, 0},  // cut inside it
         {"# 5 ms\nload\n# 2135 ms\nrandom 0.5\ntimer1\n# 21", 2, 1},
         {"load\r\n# 130 ms\r\ntimer2\r\ndump\r\n", 2, 0},  // a dump added, Windows lines
+        {"\xEF\xBB\xBFload\n", 1, 0},                      // an editor's byte-order mark
     };
     for (const auto& c : cases) {
         const forms::Recording recording = recordingOf(c.text);

@@ -38,13 +38,23 @@ TEST(ScriptLine, ReadsEachCommandWithItsArgument) {
 
 TEST(ScriptLine, SaysWhatIsWrongWithoutThrowing) {
     const struct {
-        std::string_view line, message;
+        std::string line, message;
     } cases[] = {
         {"Timer1", "unknown command 'Timer1'"},
         {"label5", "unknown command 'label5'"},
         {"timer1 now", "'timer1' takes no argument, not 'now'"},
         {"key", "'key' needs an argument"},
         {"advance -1", "milliseconds '-1' is out of range 0 to 2147483647"},
+        // Below 1 as written, but 1 once rounded to a double.
+        {"random 0.9999999999999999999",
+         "random number '0.9999999999999999999' rounds to 1, which is not in [0, 1)"},
+        {"random .99999999999999999999",
+         "random number '.99999999999999999999' rounds to 1, "
+         "which is not in [0, 1)"},
+        {"random 1.0", "random number '1.0' is not in [0, 1)"},
+        // Below 0 as written, though it rounds to -0.
+        {"random -0." + std::string(400, '0') + "1",
+         "random number '-0." + std::string(37, '0') + "'... is not in [0, 1)"},
     };
     for (const auto& c : cases) {
         const forms::ScriptLine line = read(c.line);

@@ -1,14 +1,18 @@
 // Figures of the page in headless Chromium, printed, not judged: the time from navigation to
-// the start-up box, the bytes of the whole site, and from the measuring build (build/web/bench)
+// the start-up box, the bytes of the whole site, a cold first visit (a fresh profile: the bytes
+// the server sends for the page's load and the offline worker's install, and the time to the
+// box, also over Chromium's own emulation of a slow mobile network), and from the measuring
+// build (build/web/bench)
 // a whole frame with 32,767 drops made against one with 5 at ratios 1 and 2, and the lateness
 // and drift of Timer2 at the 30 ms level. Run after tools/web.sh --build:
-//   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS]
+//   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS] [COLD-VISITS]
 import {readdir, stat} from "node:fs/promises";
 import path from "node:path";
 import {serveSite, launchChromium, site} from "./harness.mjs";
 
 const runs = Number(process.argv[2] ?? 20);
 const timerSeconds = Number(process.argv[3] ?? 60);
+const coldVisits = Number(process.argv[4] ?? 5);
 const server = await serveSite();
 const browser = await launchChromium();
 const times = [];
@@ -31,10 +35,51 @@ console.log(`navigation to box  runs ${runs}  median ${at(0.5).toFixed(1)} ms` +
             `  p90 ${at(0.9).toFixed(1)} ms  max ${times.at(-1).toFixed(1)} ms  (goal < 300 ms)`);
 
 let bytes = 0;
+let precompressed = 0;
 for (const name of await readdir(site)) {
-    bytes += (await stat(path.join(site, name))).size;
+    const size = (await stat(path.join(site, name))).size;
+    bytes += size;
+    precompressed += /\.(gz|br)$/.test(name) ? size : 0;
 }
-console.log(`site bytes  ${bytes}  (goal < 1,000,000)`);
+console.log(`site bytes  ${bytes}, of them precompressed copies ${precompressed}  (goal < 1,000,000)`);
+
+// One cold first visit: the time from the navigation to the box on the page's clock, and what
+// the server sent until the worker is active, so that its install is counted too.
+const slowMobile = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                    uploadThroughput: 0.75e6 / 8};
+async function firstVisit(network) {
+    const server = await serveSite();
+    const visitor = await launchChromium();
+    const page = await visitor.context.newPage();
+    if (network) {
+        const session = await visitor.context.newCDPSession(page);
+        await session.send("Network.enable");
+        await session.send("Network.emulateNetworkConditions", network);
+    }
+    await page.goto(server.url, {waitUntil: "commit"});
+    const opened = await page.waitForFunction(
+        () => document.getElementById("box")?.open && performance.now(), null,
+        {polling: "raf", timeout: 60000});
+    const box = await opened.jsonValue();
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const sent = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
+    const bodies = server.transfers.filter((transfer) => transfer.status === 200).length;
+    await visitor.close();
+    await server.close();
+    return {box, sent, bodies};
+}
+for (const [label, network] of [["local", null], ["slow mobile", slowMobile]]) {
+    const visits = [];
+    for (let i = 0; i < coldVisits; ++i) {
+        visits.push(await firstVisit(network));
+    }
+    const figures = (key) => visits.map((visit) => visit[key]).sort((a, b) => a - b);
+    const box = figures("box");
+    console.log(`cold first visit, ${label}  visits ${coldVisits}  box median ${box[box.length >> 1].toFixed(0)} ms` +
+                `  max ${box.at(-1).toFixed(0)} ms  bytes sent ${figures("sent").join(", ")}` +
+                `  files sent ${figures("bodies").join(", ")}` +
+                `  (goal < 200,000 bytes${network ? ", box < 2000 ms" : ""})`);
+}
 
 // The measuring build: the shared drawing on the real canvas target, the real timer driver.
 const benchServer = await serveSite(path.join(site, "../bench"));

@@ -1,7 +1,7 @@
 // What every page test shares: the built site served from a subfolder of a local server (so
 // only relative addresses work), and Debian's Chromium in headless mode with a fresh profile.
 import {createServer} from "node:http";
-import {mkdtemp, readFile, rm} from "node:fs/promises";
+import {mkdtemp, readFile, rm, stat} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import {execFileSync} from "node:child_process";
@@ -14,36 +14,51 @@ export const subfolder = "/games/lapkor/";
 const types = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
     ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
-    ".gif": "image/gif", ".jpg": "image/jpeg", ".ttf": "font/ttf", ".txt": "text/plain",
+    ".gif": "image/gif", ".jpg": "image/jpeg", ".woff2": "font/woff2", ".txt": "text/plain",
     ".webmanifest": "application/manifest+json",
 };
 
 // Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
-// other address is a 404. serve(folder) puts another build of the site in its place.
+// other address is a 404. Like common static servers it sends Last-Modified and answers a
+// request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
+// sent: its address, status and body bytes. serve(folder) puts another build in its place.
 export async function serveSite(folder = site) {
     const requests = [];
+    const transfers = [];
     let root = folder;
     const server = createServer(async (request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, "http://127.0.0.1");
         const name = url.pathname === subfolder ? "index.html" :
             url.pathname.startsWith(subfolder) ? url.pathname.slice(subfolder.length) : null;
+        const answer = (status, headers, body = Buffer.alloc(0)) => {
+            transfers.push({url: request.url, status, bytes: body.length});
+            response.writeHead(status, headers);
+            response.end(body);
+        };
         try {
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");
             }
-            const body = await readFile(path.join(root, name));
-            response.writeHead(200, {"Content-Type": types[path.extname(name)] ?? "application/octet-stream"});
-            response.end(body);
+            const file = path.join(root, name);
+            const [body, {mtime}] = await Promise.all([readFile(file), stat(file)]);
+            const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
+            const since = Date.parse(request.headers["if-modified-since"] ?? "");
+            const headers = {"Last-Modified": modified.toUTCString()};
+            if (since >= modified.getTime()) {
+                answer(304, headers);
+                return;
+            }
+            headers["Content-Type"] = types[path.extname(name)] ?? "application/octet-stream";
+            answer(200, headers, body);
         } catch {
-            response.writeHead(404);
-            response.end();
+            answer(404, {});
         }
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     const url = `http://127.0.0.1:${server.address().port}${subfolder}`;
     return {
-        url, requests,
+        url, requests, transfers,
         serve: (folder) => { root = folder; },
         close: () => new Promise((resolve) => {
             server.close(resolve);

@@ -44,6 +44,12 @@ async function reloadControlled(page) {
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 const cacheName = (url, build) => `lapkor ${url} ${build.id}`;
 
+// The body the worker answers `url` with: its own cache's.
+const cachedBody = (page, url) => page.evaluate(async (url) => {
+    const response = await caches.match(url);
+    return response && Array.from(new Uint8Array(await response.arrayBuffer()));
+}, url).then((bytes) => bytes && Buffer.from(bytes));
+
 // The responses of the page's own files, one list for each load of the page from now on:
 // where each came from, and its body.
 function recordLoads(page) {
@@ -52,8 +58,12 @@ function recordLoads(page) {
         if (response.request().isNavigationRequest()) {
             loads.push([]);
         }
-        // A load cut short by the next one leaves bodies that can no longer be read.
-        loads.at(-1)?.push(response.body().catch(() => null).then((body) => ({
+        // Chromium keeps no body for a font that a load reused from its memory, decoded; the
+        // worker's cache has it. A load cut short by the next one leaves bodies that can no
+        // longer be read.
+        const body = response.body().catch(() => response.fromServiceWorker() ?
+            cachedBody(page, response.url()) : null);
+        loads.at(-1)?.push(body.catch(() => null).then((body) => ({
             name: new URL(response.url()).pathname.split("/").pop() || "index.html",
             fromWorker: response.fromServiceWorker(), body,
         })));

@@ -19,6 +19,8 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../support/xdotool.h"
 
@@ -57,7 +59,8 @@ Finished runProgram(const QProcessEnvironment& environment, const QStringList& a
 
 QProcessEnvironment withoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
         environment.remove(name);
     }
     return environment;
@@ -65,19 +68,44 @@ QProcessEnvironment withoutADisplay() {
 
 TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
     startCoreApplication();
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     const struct {
         const char* what;
-        const char* display;
-    } cases[] = {{"DISPLAY not set", nullptr}, {"no server at DISPLAY", ":9999"}};
+        std::vector<std::pair<const char*, QString>> environment;
+        QStringList arguments;
+        const char* line;  // how the line starts after "lapkor: "
+    } cases[] = {
+        {"neither DISPLAY nor WAYLAND_DISPLAY set", {}, {}, "no display to open the window on"},
+        {"no server at DISPLAY", {{"DISPLAY", ":9999"}}, {}, "cannot connect to the display :9999"},
+        {"no compositor at WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-gone"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         {},
+         "cannot connect to the Wayland compositor wayland-gone;"},
+        {"QT_QPA_PLATFORM=wayland without a compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}},
+         {},
+         "no Wayland compositor to open the window on"},
+        {"-platform wayland without a compositor",
+         {},
+         {"-platform", "wayland"},
+         "no Wayland compositor to open the window on"},
+        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin"},
+        {"an unknown QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "bogus"}},
+         {},
+         "Qt has no platform plugin"},
+    };
     for (const auto& c : cases) {
         QProcessEnvironment environment = withoutADisplay();
-        if (c.display != nullptr) {
-            environment.insert("DISPLAY", c.display);
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
         }
-        const Finished run = runProgram(environment);
+        const Finished run = runProgram(environment, c.arguments);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << c.what;
         EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_TRUE(run.errors.startsWith("lapkor: ")) << c.what << ": " << run.errors.data();
+        EXPECT_TRUE(run.errors.startsWith(QByteArray("lapkor: ") + c.line))
+            << c.what << ": " << run.errors.data();
         EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << run.errors.data();
     }
 }
@@ -164,6 +192,47 @@ TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
         EXPECT_EQ(program.readAllStandardError().toStdString(),
                   std::string("lapkor: ") + c.error + "\n");
     }
+}
+
+// A file name that is not UTF-8 names the file the recording goes to, and a refusal shows its
+// bytes escaped, not what text would make of them. QProcess can pass only text, so a shell
+// makes the bytes.
+TEST(WithoutADisplay, ARecordingIsNamedWithTheBytesGiven) {
+    startCoreApplication();
+    QTemporaryDir scratch, runtime;
+    ASSERT_TRUE(scratch.isValid() && runtime.isValid());
+    const std::string folder = scratch.path().toStdString();
+    QProcessEnvironment environment = withoutADisplay();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    const auto record = [&](const char* name) {
+        auto lapkor = std::make_unique<QProcess>();
+        lapkor->setProcessEnvironment(environment);
+        lapkor->start("sh", {"-c",
+                             "exec \"$0\" -platform offscreen --record \"$1/$(printf '" +
+                                 QString::fromLatin1(name) + "')\"",
+                             kProgram, scratch.path()});
+        return lapkor;
+    };
+
+    const auto created = record("rec\\377.txt");
+    struct stat file {};
+    QElapsedTimer clock;
+    clock.start();
+    while (::stat((folder + "/rec\xff.txt").c_str(), &file) != 0 && clock.elapsed() < 10000) {
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(S_ISREG(file.st_mode)) << "no file named rec\\xff.txt";
+    created->kill();
+    created->waitForFinished(5000);
+    // QTemporaryDir, which names files as text, could not remove it.
+    ::unlink((folder + "/rec\xff.txt").c_str());
+
+    const auto refused = record("missing\\377/rec.txt");
+    ASSERT_TRUE(refused->waitForFinished(20000));
+    EXPECT_EQ(refused->exitCode(), 1);
+    EXPECT_EQ(
+        refused->readAllStandardError().toStdString(),
+        "lapkor: cannot create '" + folder + "/missing\\xff/rec.txt': No such file or directory\n");
 }
 
 // An X server of the test's own, on the first free display.

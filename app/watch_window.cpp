@@ -6,35 +6,32 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <sstream>
+#include <istream>
 #include <utility>
 
 #include "forms/playback.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/script/quoted.h"
+#include "headless/descriptor_buffer.h"
 #include "headless/headless_play.h"
 
 namespace app {
 
 std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path) {
     const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
-    std::string text;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ssize_t got = fd < 0 ? -1 : 0;
-    char buffer[1 << 16];
-    while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
+    if (fd < 0) {
+        return "cannot read " + shown + ": " + std::strerror(errno);
     }
-    const int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    if (got < 0) {
-        return "cannot read " + shown + ": " + std::strerror(error);
-    }
-    std::istringstream in(text);
+    // Read as it is parsed, so that a long play's file is never in memory whole.
+    headless::DescriptorBuffer buffer(fd);
+    std::istream in(&buffer);
     auto read = forms::readRecording(window::kLapkor, in);
+    ::close(fd);
+    if (buffer.error() != 0) {
+        return "cannot read " + shown + ": " + std::strerror(buffer.error());
+    }
     if (const auto* wrong = std::get_if<forms::RecordingError>(&read)) {
         return shown + ": " + wrong->message();
     }

@@ -67,17 +67,17 @@ Millis Playback::nextDue() const {
             scheduled = std::max(last_, timers[tick->timer].deadline());
         }
     }
-    if (!event.time || next_ == 0) {
+    if (event.time == RecordedEvent::kNoTime || next_ == 0) {
         return scheduled;
     }
-    return std::max(last_, *event.time - skipped_.value_or(*event.time - scheduled));
+    return std::max(last_, event.time - skipped_.value_or(event.time - scheduled));
 }
 
 void Playback::raiseNext() {
     const Millis due = nextDue();
     const RecordedEvent& event = recording_.events[next_];
-    if (event.time && next_ > 0 && !skipped_) {
-        skipped_ = *event.time - due;
+    if (event.time != RecordedEvent::kNoTime && next_ > 0 && !skipped_) {
+        skipped_ = event.time - due;
     }
     const std::size_t drawsStart = next_ == 0 ? 0 : recording_.events[next_ - 1].drawsEnd;
     for (std::size_t draw = drawsStart; draw < event.drawsEnd; ++draw) {

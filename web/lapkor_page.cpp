@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -100,7 +99,7 @@ struct Play {
     forms::Scene scene{window::kLapkor};
     logic::Lapkor rules{scene, {messageBox, recordingRandom}};
     forms::web::PageRecording recording;
-    // Memory does not fill up in a play's nine hours (some 40 MB), so no append fails.
+    // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
     forms::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
     forms::Form form;
     std::optional<PanelAnnouncer> announcer;
@@ -155,8 +154,7 @@ struct Game {
 
     // A bad file is refused and what is shown goes on; a good one takes its place.
     void watch(const std::string& text) {
-        std::istringstream in(text);
-        auto read = forms::readRecording(window::kLapkor, in);
+        auto read = forms::readRecording(window::kLapkor, text);
         if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
             files.refuse(*error);
             return;

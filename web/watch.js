@@ -5,7 +5,7 @@
 // runs; the file is read and written by the browser and sent nowhere.
 const lapkorRecordings = (() => {
     const element = (id) => document.getElementById(id);
-    // A recording of nine hours of play is some 40 MB; anything much larger is no recording.
+    // A recording of nine hours of play is some 24 MB; anything much larger is no recording.
     const largest = 128 << 20;
     const speeds = ["¼×", "½×", "1×", "2×", "4×", "8×", "16×"];
     let actions = null;

@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <istream>
+#include <limits>
+#include <streambuf>
 #include <type_traits>
 #include <utility>
 
@@ -70,7 +72,7 @@ class Reader {
   private:
     std::optional<RecordingError> take(std::size_t, std::string_view line, script::Blank) {
         if (const auto time = timeOf(line)) {
-            time_ = time;
+            time_ = *time;
         }
         return std::nullopt;
     }
@@ -95,13 +97,27 @@ class Reader {
             return onLine(number, isLoad ? "a recording has one 'load', at its start"
                                          : "not a recording: it does not start with 'load'");
         }
-        recording_.events.push_back(
-            {event, recording_.draws.size(), std::exchange(time_, std::nullopt), number});
+        if (recording_.draws.size() > std::numeric_limits<std::uint32_t>::max()) {
+            return onLine(number, "too many random draws for one recording");
+        }
+        recording_.events.push_back({event, static_cast<std::uint32_t>(recording_.draws.size()),
+                                     static_cast<std::uint32_t>(number),
+                                     std::exchange(time_, RecordedEvent::kNoTime)});
         return std::nullopt;
     }
 
     Recording recording_;
-    std::optional<Millis> time_;
+    Millis time_ = RecordedEvent::kNoTime;
+};
+
+// Reads a text in memory where it is.
+class TextBuffer final : public std::streambuf {
+  public:
+    explicit TextBuffer(std::string_view text) {
+        // The get area is only read from, never written.
+        char* start = const_cast<char*>(text.data());
+        setg(start, start, start + text.size());
+    }
 };
 
 }  // namespace
@@ -122,6 +138,9 @@ std::variant<Recording, RecordingError> readRecording(const FormDesign& design, 
             break;  // a last line without its newline was cut short
         }
         const auto number = static_cast<std::size_t>(lines.lineNumber());
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            return onLine(number, "too many lines for one recording");
+        }
         if (auto problem = reader.read(number, lines.text(), *line)) {
             return std::move(*problem);
         }
@@ -133,6 +152,13 @@ std::variant<Recording, RecordingError> readRecording(const FormDesign& design, 
         return std::move(*problem);
     }
     return reader.result();
+}
+
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
+                                                      std::string_view text) {
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
+    return readRecording(design, in);
 }
 
 }  // namespace forms

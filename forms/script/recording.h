@@ -18,14 +18,18 @@
 
 namespace forms {
 
+// Four words a event, as a nine-hour play has more than a million of them.
 struct RecordedEvent {
     std::variant<script::Load, script::Key, script::Tick> event;
     // Its draws are the recording's draws from the previous event's `drawsEnd` up to its own.
-    std::size_t drawsEnd = 0;
-    // The play's clock when it was raised, where the file says (up to some 35 years).
-    std::optional<Millis> time;
+    std::uint32_t drawsEnd = 0;
     // The line of the file it is on.
-    std::size_t line = 0;
+    std::uint32_t line = 0;
+    // The play's clock when it was raised, where the file says (up to some 35 years), else
+    // kNoTime.
+    Millis time = kNoTime;
+
+    static constexpr Millis kNoTime = -1;
 };
 
 struct Recording {
@@ -51,5 +55,8 @@ std::string timeComment(Millis time);
 // off in the middle of an event's lines, as a killed play leaves it, holds the events up to
 // its last whole one; a last line without its newline is taken as cut short and left out.
 std::variant<Recording, RecordingError> readRecording(const FormDesign& design, std::istream& in);
+// The same from a text in memory, which it does not copy.
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
+                                                      std::string_view text);
 
 }  // namespace forms

@@ -21,8 +21,7 @@ namespace {
 using forms::Millis;
 
 forms::Recording recordingOf(const std::string& text) {
-    std::istringstream in(text);
-    auto read = forms::readRecording(window::kLapkor, in);
+    auto read = forms::readRecording(window::kLapkor, text);
     if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
         ADD_FAILURE() << error->message();
         return {};

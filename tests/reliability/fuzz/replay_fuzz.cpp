@@ -93,8 +93,7 @@ bool isErrorLine(const std::string& err) {
 
 // Watches the bytes as a recording at 16 x, on a clock that jumps to each wake-up.
 void watch(std::string_view bytes) {
-    std::istringstream in{std::string(bytes)};
-    auto read = forms::readRecording(window::kLapkor, in);
+    auto read = forms::readRecording(window::kLapkor, bytes);
     if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
         if (error->message().empty() || error->message().find('\n') != std::string::npos) {
             std::abort();

@@ -1,37 +1,43 @@
 #include "watch_window.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <istream>
 #include <utility>
 
 #include "forms/playback.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/script/quoted.h"
-#include "headless/descriptor_buffer.h"
 #include "headless/headless_play.h"
 
 namespace app {
 
 std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path) {
     const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
+    std::string text;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return "cannot read " + shown + ": " + std::strerror(errno);
+    ssize_t got = fd < 0 ? -1 : 0;
+    struct stat file {};
+    if (fd >= 0 && ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode)) {
+        text.reserve(static_cast<std::size_t>(file.st_size));
     }
-    // Read as it is parsed, so that a long play's file is never in memory whole.
-    headless::DescriptorBuffer buffer(fd);
-    std::istream in(&buffer);
-    auto read = forms::readRecording(window::kLapkor, in);
-    ::close(fd);
-    if (buffer.error() != 0) {
-        return "cannot read " + shown + ": " + std::strerror(buffer.error());
+    char buffer[1 << 16];
+    while (fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
     }
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (got < 0) {
+        return "cannot read " + shown + ": " + std::strerror(error);
+    }
+    auto read = forms::readRecording(window::kLapkor, text);
     if (const auto* wrong = std::get_if<forms::RecordingError>(&read)) {
         return shown + ": " + wrong->message();
     }

@@ -3,9 +3,7 @@
 #include "forms/script/script_reader.h"
 
 #include <charconv>
-#include <istream>
 #include <limits>
-#include <streambuf>
 #include <type_traits>
 #include <utility>
 
@@ -66,6 +64,8 @@ class Reader {
     Recording result() {
         // Draws of an event cut off are no event's.
         recording_.draws.resize(recording_.events.empty() ? 0 : recording_.events.back().drawsEnd);
+        // Watched for as long as the play lasted: no room left over from reading it.
+        recording_.events.shrink_to_fit();
         return std::move(recording_);
     }
 
@@ -110,16 +110,6 @@ class Reader {
     Millis time_ = RecordedEvent::kNoTime;
 };
 
-// Reads a text in memory where it is.
-class TextBuffer final : public std::streambuf {
-  public:
-    explicit TextBuffer(std::string_view text) {
-        // The get area is only read from, never written.
-        char* start = const_cast<char*>(text.data());
-        setg(start, start, start + text.size());
-    }
-};
-
 }  // namespace
 
 std::string timeComment(Millis time) {
@@ -130,35 +120,28 @@ std::string RecordingError::message() const {
     return line == 0 ? problem : "line " + std::to_string(line) + ": " + problem;
 }
 
-std::variant<Recording, RecordingError> readRecording(const FormDesign& design, std::istream& in) {
-    ScriptReader lines(design, in);
+std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
+                                                      std::string_view text) {
     Reader reader;
-    while (const std::optional<ScriptLine> line = lines.next()) {
-        if (lines.unterminated()) {
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
             break;  // a last line without its newline was cut short
         }
-        const auto number = static_cast<std::size_t>(lines.lineNumber());
         if (number > std::numeric_limits<std::uint32_t>::max()) {
             return onLine(number, "too many lines for one recording");
         }
-        if (auto problem = reader.read(number, lines.text(), *line)) {
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const ScriptLine read = readScriptLineAt(design, static_cast<long>(number), line);
+        if (auto problem = reader.read(number, line, read)) {
             return std::move(*problem);
         }
-    }
-    if (in.bad()) {
-        return RecordingError{0, "reading it failed"};
     }
     if (auto problem = reader.finish()) {
         return std::move(*problem);
     }
     return reader.result();
-}
-
-std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
-                                                      std::string_view text) {
-    TextBuffer buffer(text);
-    std::istream in(&buffer);
-    return readRecording(design, in);
 }
 
 }  // namespace forms

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,12 +49,10 @@ struct RecordingError {
 // The comment before each event of a recording: "# 130 ms".
 std::string timeComment(Millis time);
 
-// The recording read from `in` (through the replay's reader, within its limits), or what is
-// wrong with it. A file cut
-// off in the middle of an event's lines, as a killed play leaves it, holds the events up to
-// its last whole one; a last line without its newline is taken as cut short and left out.
-std::variant<Recording, RecordingError> readRecording(const FormDesign& design, std::istream& in);
-// The same from a text in memory, which it does not copy.
+// The recording in `text`, read line by line as the replay reads a script (within its limits),
+// or what is wrong with it. A file cut off in the middle of an event's lines, as a killed play
+// leaves it, holds the events up to its last whole one; a last line without its newline is
+// taken as cut short and left out.
 std::variant<Recording, RecordingError> readRecording(const FormDesign& design,
                                                       std::string_view text);
 

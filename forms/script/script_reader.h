@@ -15,6 +15,11 @@ namespace forms {
 // Far beyond any line the recorder writes or a person types, comments included.
 inline constexpr std::size_t kLongestScriptLine = 1'000'000;
 
+// Line `number` (from 1, without its newline) of a script, as every reader of scripts takes
+// it: a byte-order mark before the first line passed over, a line longer than
+// kLongestScriptLine an error.
+ScriptLine readScriptLineAt(const FormDesign& design, long number, std::string_view line);
+
 class ScriptReader {
   public:
     ScriptReader(const FormDesign& design, std::istream& in);
@@ -26,18 +31,12 @@ class ScriptReader {
 
     // The number of the line that next() gave last, from 1.
     long lineNumber() const { return lineNumber_; }
-    // That line as the script has it (a comment's words too), without its newline, until the
-    // next call; and whether the script ended in it without a newline, as a file cut off does.
-    std::string_view text() const { return text_; }
-    bool unterminated() const { return unterminated_; }
 
   private:
     const FormDesign& design_;
     std::istream& in_;
     std::vector<char> line_;
     long lineNumber_ = 0;
-    std::string_view text_;
-    bool unterminated_ = false;
     bool ended_ = false;
 };
 

@@ -183,8 +183,7 @@ TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
         {tooLong, "line 2: longer than 1000000 bytes"},
     };
     for (const auto& c : cases) {
-        std::istringstream in(c.text);
-        const auto read = forms::readRecording(window::kLapkor, in);
+        const auto read = forms::readRecording(window::kLapkor, c.text);
         ASSERT_TRUE(std::holds_alternative<forms::RecordingError>(read)) << c.text.substr(0, 40);
         EXPECT_EQ(std::get<forms::RecordingError>(read).message(), c.problem);
     }

@@ -1,6 +1,7 @@
 #include "lapkor_program.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "forms/qt/qt_message_box.h"
 #include "forms/recorder.h"
 #include "forms/scene.h"
+#include "platform_start.h"
 #include "record_file.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
@@ -30,6 +32,47 @@ namespace {
 
 void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
+}
+
+// The play in its window, or the recording `watched` watched there, until the window is closed.
+int play(const CommandLine& line, std::optional<forms::Recording> watched,
+         const forms::Clock& clock, const BeforeShow& beforeShow) {
+    try {
+        // Opened before anything is shown, so that a path it cannot create opens no window.
+        const auto recordFile = line.record ? std::make_unique<RecordFile>(*line.record) : nullptr;
+        const forms::qt::Pictures pictures =
+            forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
+        QApplication::setWindowIcon(pictures.icon);
+        if (watched) {
+            return watchInWindow(std::move(*watched), clock, pictures);
+        }
+
+        forms::qt::QtMessageBox messageBox;
+        forms::ClockSeededRandom random;
+        forms::RecordingRandom recordingRandom{random};
+        forms::Scene scene{window::kLapkor};
+        logic::Lapkor rules{
+            scene,
+            {messageBox, recordFile ? recordingRandom : static_cast<forms::Random&>(random)}};
+        std::optional<forms::Recorder> recorder;
+        if (recordFile) {
+            recorder.emplace(rules, recordingRandom, scene, *recordFile, reportRecordingStopped);
+        }
+        forms::Form form{scene, recorder ? *recorder : static_cast<forms::FormEvents&>(rules),
+                         clock};
+
+        // Load runs before the window is first seen; its message box is the first thing shown.
+        form.load();
+        if (beforeShow) {
+            beforeShow(form, rules);
+        }
+        forms::qt::FormWindow lapkor(form, clock, pictures);
+        lapkor.show();
+        return forms::qt::runEventLoop();
+    } catch (const std::exception& error) {
+        std::cerr << "lapkor: " << error.what() << '\n';
+        return 1;
+    }
 }
 
 }  // namespace
@@ -70,45 +113,23 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     char platformOption[] = "-platform";
     qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
     int qtArgumentCount = argc + 2;
-    QApplication application(qtArgumentCount, qtArguments.data());
+    std::optional<QApplication> application;
+    {
+        const PlatformStart start;
+        application.emplace(qtArgumentCount, qtArguments.data());
+    }
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
-    try {
-        // Opened before anything is shown, so that a path it cannot create opens no window.
-        const auto recordFile = line.record ? std::make_unique<RecordFile>(*line.record) : nullptr;
-        const forms::qt::Pictures pictures =
-            forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
-        QApplication::setWindowIcon(pictures.icon);
-        if (watched) {
-            return watchInWindow(std::move(*watched), clock, pictures);
-        }
-
-        forms::qt::QtMessageBox messageBox;
-        forms::ClockSeededRandom random;
-        forms::RecordingRandom recordingRandom{random};
-        forms::Scene scene{window::kLapkor};
-        logic::Lapkor rules{
-            scene,
-            {messageBox, recordFile ? recordingRandom : static_cast<forms::Random&>(random)}};
-        std::optional<forms::Recorder> recorder;
-        if (recordFile) {
-            recorder.emplace(rules, recordingRandom, scene, *recordFile, reportRecordingStopped);
-        }
-        forms::Form form{scene, recorder ? *recorder : static_cast<forms::FormEvents&>(rules),
-                         clock};
-
-        // Load runs before the window is first seen; its message box is the first thing shown.
-        form.load();
-        if (beforeShow) {
-            beforeShow(form, rules);
-        }
-        forms::qt::FormWindow lapkor(form, clock, pictures);
-        lapkor.show();
-        return forms::qt::runEventLoop();
-    } catch (const std::exception& error) {
-        std::cerr << "lapkor: " << error.what() << '\n';
-        return 1;
+    const int status = play(line, std::move(watched), clock, beforeShow);
+    // Qt 6.4 can hang for good as it tears its Wayland connection down, its event thread waiting
+    // for a read that never comes. Everything of the play is closed by now, the recording
+    // included, so the program ends without that teardown.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::_Exit(status);
     }
+    return status;
 }
 
 }  // namespace app

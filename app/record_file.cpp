@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,21 +65,18 @@ std::string shown(const std::string& path) {
 }
 
 // Opened without waiting, so that a FIFO that nothing reads is refused at once instead of
-// holding the start; then writes block again, as on any file.
+// holding the start, and written without waiting, so that a pipe whose reader stops reading
+// ends the recording instead of freezing the play. On a file neither ever waits.
 int openForRecording(const std::string& path) {
     const int fd = ::open(path.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
+        struct stat file {};
+        const bool fifo = ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
         throw std::runtime_error(
             "cannot create " + shown(path) + ": " +
-            (error == ENXIO ? "a FIFO that no program reads" : std::strerror(error)));
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        const int error = errno;
-        ::close(fd);
-        throw std::runtime_error("cannot create " + shown(path) + ": " + std::strerror(error));
+            (error == ENXIO && fifo ? "a FIFO that no program reads" : std::strerror(error)));
     }
     return fd;
 }
@@ -116,7 +114,8 @@ std::optional<std::string> RecordFile::append(std::string_view lines) {
 }
 
 std::string RecordFile::problem(int error) const {
-    return "cannot write " + shown(path_) + ": " + std::strerror(error);
+    return "cannot write " + shown(path_) + ": " +
+           (error == EAGAIN ? "the program reading it does not keep up" : std::strerror(error));
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -21,6 +22,9 @@ int main(int argc, char* argv[]) {
                   << '\n';
         return 2;
     }
+    // A reader that goes away is an output that cannot be written, said in one line as node
+    // says it for the WebAssembly build, not a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
     headless::DescriptorBuffer input(STDIN_FILENO), output(STDOUT_FILENO);
     std::istream in(&input);
     std::ostream out(&output);

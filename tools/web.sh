@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in the browser: installs what is missing, builds the page into build/web/site and
-# serves it on http://127.0.0.1:8000/. --port N serves on another port, --build only builds.
+# serves it on http://127.0.0.1:8000/. --port N serves on another port (0: any free one),
+# --build only builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,8 +11,12 @@ while [ $# -gt 0 ]; do
     case $1 in
         --build) serve=false ;;
         --port)
-            [ $# -ge 2 ] || { echo "tools/web.sh: --port needs a number" >&2; exit 2; }
-            port=$2
+            # Refused before anything is built, as is a number no port can have.
+            if ! [[ ${2-} =~ ^[0-9]{1,5}$ ]] || [ "$((10#$2))" -gt 65535 ]; then
+                echo "tools/web.sh: --port needs a number from 0 to 65535, not '${2-}'" >&2
+                exit 2
+            fi
+            port=$((10#$2))
             shift
             ;;
         *) echo "usage: tools/web.sh [--build] [--port N]" >&2; exit 2 ;;
@@ -30,5 +35,4 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAPKOR_WIN
 cmake --build build/web
 
 $serve || exit 0
-echo "Lapkor in the browser: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site
+exec python3 tools/serve.py "$port" build/web/site

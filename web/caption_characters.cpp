@@ -1,5 +1,5 @@
-// Prints, once each and in UTF-8, every character a caption of the window can show: the letters
-// of the design's captions and those of every number the rules write into a caption (the
+// Prints, once each, in UTF-8 on one line, every character a caption of the window can show: the
+// letters of the design's captions and those of every number the rules write into a caption (the
 // score, the level and the part uncovered, all 16-bit). The page's fonts are cut down to these.
 #include <cstdint>
 #include <cstdio>
@@ -39,5 +39,6 @@ int main() {
     for (const std::string& character : characters) {
         std::fputs(character.c_str(), stdout);
     }
+    std::fputs("\n", stdout);
     return 0;
 }

@@ -2,7 +2,7 @@
 
     subset_font.py FACE CHARACTERS OUT.woff2 FAMILY
 
-Only the characters of the file CHARACTERS (UTF-8) are kept, each glyph with its outline, its
+Only the characters of the file CHARACTERS (UTF-8, one line) are kept, each glyph with its outline, its
 advance, its hinting and the layout features that place it, so that a caption drawn with the
 subset has the pixels it has with the whole face. The subset is a modified version of the face,
 which its licence forbids to present under the face's reserved name: the name table calls it
@@ -39,7 +39,7 @@ def rename(font, family):
 
 def main(face, characters_file, out, family):
     with open(characters_file, encoding="utf-8") as characters:
-        text = characters.read()
+        text = characters.read().rstrip("\n")
     options = subset.Options()
     options.layout_features = ["*"]
     options.name_IDs = ["*"]

@@ -12,7 +12,6 @@
 
 #include "descriptor_buffer.h"
 #include "file_names.h"
-
 #include "forms/script/quoted.h"
 #include "replay.h"
 
@@ -44,14 +43,19 @@ std::string reason(const std::ios& stream) {
                                                      : "input/output error";
 }
 
+// 0 once all that went to `out` is written; otherwise 2, and why not.
+int written(std::ostream& out, std::ostream& err) {
+    if (!out.flush()) {
+        return refuse(err, "cannot write standard output: " + reason(out));
+    }
+    return 0;
+}
+
 // Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
 int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
     const int status = runScript(in, out, err);
-    if (status == 2) {
-        return status;
-    }
-    if (!out) {
-        return refuse(err, "cannot write standard output: " + reason(out));
+    if (status == 2 || written(out, err) != 0) {
+        return 2;
     }
     const auto* buffer = dynamic_cast<const DescriptorBuffer*>(in.rdbuf());
     if (status != 0 || (buffer != nullptr && buffer->error() != 0)) {
@@ -70,11 +74,11 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-            out << kHelp << std::flush;
-            return 0;
+            out << kHelp;
+            return written(out, err);
         } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
-            out << kName << ' ' << LAPKOR_VERSION << '\n' << std::flush;
-            return 0;
+            out << kName << ' ' << LAPKOR_VERSION << '\n';
+            return written(out, err);
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
             return refuse(err, "unknown option " + forms::quotedWord(argument) + ". Try '" +
                                    std::string(kName) + " --help'.");

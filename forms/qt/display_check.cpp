@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "forms/script/quoted.h"
+
 namespace forms::qt {
 
 namespace {
@@ -39,26 +41,27 @@ std::vector<std::string> split(std::string_view list) {
     return platforms;
 }
 
-// The plugin's name, as Qt matches it: before the options, in any case.
-std::string nameOf(std::string_view platform) {
-    std::string name(platform.substr(0, platform.find(':')));
+// The plugin's name as Qt matches it: in any case.
+std::string nameOf(std::string_view given) {
+    std::string name(given);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return name;
 }
 
-std::optional<std::string> missingPlugin(const std::string& name, const DisplayProbes& probes) {
+// `given` is the name as typed, `name` as Qt matches it.
+std::optional<std::string> missingPlugin(std::string_view given, const std::string& name,
+                                         const DisplayProbes& probes) {
     if (probes.hasPlugin(name)) {
         return std::nullopt;
     }
     for (const KnownPlugin& known : kKnownPlugins) {
         if (known.name == name) {
-            // The name comes from the table, never from the command line as typed.
             return "Qt's platform plugin " + std::string(known.name) +
                    " is not installed (Debian's package " + std::string(known.package) + " has it)";
         }
     }
-    return "Qt has no platform plugin of the name given with -platform or QT_QPA_PLATFORM";
+    return "Qt has no platform plugin " + quotedWord(given);
 }
 
 std::optional<std::string> missingCompositor(const DisplayProbes& probes) {
@@ -69,7 +72,8 @@ std::optional<std::string> missingCompositor(const DisplayProbes& probes) {
     if (!isSet(socket)) {
         return "no Wayland compositor to open the window on (WAYLAND_DISPLAY is not set)";
     }
-    const std::string problem = "cannot connect to the Wayland compositor " + std::string(socket);
+    const std::string problem =
+        "cannot connect to the Wayland compositor " + quotedWord(socket, kQuotedPathCharacters);
     if (*socket != '/' && !isSet(probes.environment("XDG_RUNTIME_DIR"))) {
         return problem + " (XDG_RUNTIME_DIR is not set)";
     }
@@ -82,14 +86,15 @@ std::optional<std::string> missingX(const std::optional<std::string>& display, b
         if (probes.displayAnswers(display->c_str())) {
             return std::nullopt;
         }
-        return "cannot connect to the display " + *display;
+        return "cannot connect to the display " + quotedWord(*display, kQuotedPathCharacters);
     }
     if (probes.displayAnswers(nullptr)) {
         return std::nullopt;
     }
     const char* fromEnvironment = probes.environment("DISPLAY");
     if (isSet(fromEnvironment)) {
-        return "cannot connect to the display " + std::string(fromEnvironment);
+        return "cannot connect to the display " +
+               quotedWord(fromEnvironment, kQuotedPathCharacters);
     }
     if (defaulted && !isSet(probes.environment("WAYLAND_DISPLAY"))) {
         return std::string(
@@ -125,8 +130,9 @@ std::variant<std::string, MissingDisplay> choosePlatform(const std::optional<std
 
     std::string problems;
     for (const std::string& candidate : platforms) {
-        const std::string name = nameOf(candidate);
-        std::optional<std::string> problem = missingPlugin(name, probes);
+        const std::string_view given = std::string_view(candidate).substr(0, candidate.find(':'));
+        const std::string name = nameOf(given);
+        std::optional<std::string> problem = missingPlugin(given, name, probes);
         if (!problem && name.starts_with("wayland")) {
             problem = missingCompositor(probes);
         } else if (!problem && name == "xcb") {

@@ -40,7 +40,7 @@ bool hasPlugin(const QStringList& folders, std::string_view name) {
     for (const QString& folder : folders) {
         const QDir directory(folder);
         for (const QString& file : directory.entryList(QDir::Files)) {
-            const QJsonObject metaData = QPluginLoader(directory.filePath(file)).metaData();
+            const QJsonObject metaData = QPluginLoader(directory.absoluteFilePath(file)).metaData();
             for (const auto key : metaData.value(QStringLiteral("MetaData"))
                                       .toObject()
                                       .value(QStringLiteral("Keys"))

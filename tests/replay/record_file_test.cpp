@@ -119,6 +119,34 @@ TEST_F(RecordFileTest, APipeIsRefusedWithoutAReaderAndFailsWhenItsReaderGoes) {
     std::signal(SIGPIPE, oldSignal);
 }
 
+TEST_F(RecordFileTest, APipeWhoseReaderStopsReadingFailsInsteadOfWaiting) {
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const int reader = ::open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string event = "# 130 ms\nrandom 0.25\ntimer1\n";
+    std::optional<std::string> problem;
+    std::size_t events = 0;
+    {
+        app::RecordFile file(path("fifo"));
+        // A pipe holds some pages: far fewer than this many events.
+        while (!problem && events < 1'000'000) {
+            problem = file.append(event);
+            events += problem ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(problem, "cannot write '" + path("fifo").string() +
+                           "': the program reading it does not keep up");
+    // The reader finds every event written, whole, and nothing of the one refused.
+    std::string got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(reader);
+    EXPECT_EQ(got.size(), event.size() * events);
+    EXPECT_TRUE(got.ends_with("timer1\n"));
+}
+
 // A file size limit cuts a write short exactly where a full disk would; the signal the kernel
 // raises for it, fatal by default, is held back.
 TEST_F(RecordFileTest, AWriteCutShortIsTakenBackToTheLastWholeLine) {

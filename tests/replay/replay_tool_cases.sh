@@ -29,7 +29,12 @@ check 2 "lapkor-replay: cannot write standard output: No space left on device" \
     'printf "load\ndump\n" | "$R" >/dev/full'
 check 2 "lapkor-replay: cannot write standard output: Bad file descriptor" \
     'printf "load\ndump\n" | "$R" >&-'
+check 2 "lapkor-replay: cannot write standard output: No space left on device" \
+    '"$R" --help >/dev/full'
+check 2 "lapkor-replay: cannot write standard output: Broken pipe" \
+    '{ yes dump | head -n 2000 | "$R"; echo $? >status; } | head -c 1 >/dev/null; exit $(cat status)'
 check 2 "lapkor-replay: cannot read standard input: Is a directory" '"$R" </ >/dev/null'
+check 2 "lapkor-replay: cannot read standard input: Bad file descriptor" '"$R" <&- >/dev/null'
 check 2 "line 1: longer than 1000000 bytes" \
     'yes a | head -n 2000000 | tr "\n" " " | "$R" >/dev/null'
 check 2 "line 10001: more than 10000 message boxes shown" \

@@ -21,16 +21,19 @@ const types = {
 // Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
 // other address is a 404. Like common static servers it sends Last-Modified and answers a
 // request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
-// sent: its address, status and body bytes. serve(folder) puts another build in its place.
+// sent: its address, status and body bytes. serve(folder) puts another build in its place;
+// hold(name) keeps the answers for that file back until the function it returns is called.
 export async function serveSite(folder = site) {
     const requests = [];
     const transfers = [];
+    const held = new Map();
     let root = folder;
     const server = createServer(async (request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, "http://127.0.0.1");
         const name = url.pathname === subfolder ? "index.html" :
             url.pathname.startsWith(subfolder) ? url.pathname.slice(subfolder.length) : null;
+        await held.get(name)?.promise;
         const answer = (status, headers, body = Buffer.alloc(0)) => {
             transfers.push({url: request.url, status, bytes: body.length});
             response.writeHead(status, headers);
@@ -60,6 +63,14 @@ export async function serveSite(folder = site) {
     return {
         url, requests, transfers,
         serve: (folder) => { root = folder; },
+        hold: (name) => {
+            let release;
+            held.set(name, {promise: new Promise((resolve) => { release = resolve; })});
+            return () => {
+                held.delete(name);
+                release();
+            };
+        },
         close: () => new Promise((resolve) => {
             server.close(resolve);
             server.closeAllConnections();

@@ -3,7 +3,7 @@
 import {test} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {cp, mkdtemp, readFile, appendFile, rm} from "node:fs/promises";
+import {cp, mkdtemp, readFile, appendFile, rm, stat, utimes} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
@@ -16,9 +16,11 @@ async function buildOf(folder) {
     return JSON.parse(first.replace(/^const build = /, "").replace(/;$/, ""));
 }
 
-// A browser with a fresh profile and a server of its own, every console message collected.
-async function visit(t) {
+// A browser with a fresh profile and a server of its own, every console message collected;
+// `before` is given the server before the page is opened.
+async function visit(t, before = () => {}) {
     const server = await serveSite();
+    before(server);
     const browser = await launchChromium();
     t.after(async () => {
         await browser.close();
@@ -126,6 +128,69 @@ test("the manifest names the game with its colours and icons, and the page is in
     assert.deepEqual(messages, []);
 });
 
+// Waits for the worker to be active; a failed install leaves none, and the wait gives up.
+const whenActive = (page) => page.evaluate(async () => {
+    for (const deadline = Date.now() + 20000; Date.now() < deadline;) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (registration?.active?.state === "activated") {
+            return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return false;
+}).then((active) => assert.ok(active, "no worker became active"));
+
+// The SHA-256 digest of each file in the worker's caches, by name.
+const cachedDigests = (page, names) => page.evaluate(async (names) => {
+    const digests = {};
+    for (const name of names) {
+        const response = await caches.match(name);
+        const bytes = new Uint8Array(await crypto.subtle.digest("SHA-256", await response.arrayBuffer()));
+        digests[name] = Array.from(bytes, (byte) => byte.toString(16).padStart(2, "0")).join("");
+    }
+    return digests;
+}, names);
+
+// How many times the server sent each file whole (status 200), by name.
+function bodiesSent(server) {
+    const counts = {};
+    for (const {url, status} of server.transfers.filter((transfer) => transfer.status === 200)) {
+        const name = url === new URL(server.url).pathname ? "index.html" : url.split("/").pop();
+        counts[name] = (counts[name] ?? 0) + 1;
+    }
+    return counts;
+}
+
+test("a first visit downloads every file once, under 200 kB in all, and the worker keeps each", async (t) => {
+    const {server, page, messages} = await visit(t);
+    await whenActive(page);
+    const build = await buildOf(site);
+    const names = Object.keys(build.files);
+    assert.deepEqual(bodiesSent(server), Object.fromEntries(
+        [...names, "sw.js"].sort().map((name) => [name, 1])));
+    const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
+    assert.ok(bytes < 200000, `${bytes} bytes`);
+    assert.deepEqual(await cachedDigests(page, names), build.files);
+    assert.deepEqual(messages, []);
+});
+
+test("a file changed between the page's load and the install is fetched again, past the cache", async (t) => {
+    let release;
+    const {server, page, messages} = await visit(t, (server) => { release = server.hold("sw.js"); });
+    const second = await serveSecondBuild(t, server, {sameTimes: true});
+    release();
+    await whenActive(page);
+    assert.deepEqual(await cacheNames(page), [second.cache]);
+    const names = Object.keys(second.build.files);
+    assert.deepEqual(await cachedDigests(page, names), second.build.files);
+    // The page's load took the first build's page.js; the revalidation found nothing newer, so
+    // only the digest tells the install to fetch it once more, and nothing else is sent twice.
+    const sent = bodiesSent(server);
+    assert.equal(sent["page.js"], 2);
+    assert.ok(Object.entries(sent).every(([name, count]) => name === "page.js" || count === 1), JSON.stringify(sent));
+    assert.deepEqual(messages, []);
+});
+
 test("after one visit the worker controls the page, which loads and plays with no network", async (t) => {
     const {server, browser, page, messages} = await visit(t);
     assert.equal(await reloadControlled(page), `${server.url}sw.js`);
@@ -160,13 +225,20 @@ test("after one visit the worker controls the page, which loads and plays with n
 });
 
 // The same site with one file changed, its worker written by the build's own step, served in
-// place of the first.
-async function serveSecondBuild(t, server) {
+// place of the first. With `sameTimes` every file keeps the first build's modification time,
+// the changed one too, as a copy made within the same second may: the server's Last-Modified
+// cannot tell that it changed.
+async function serveSecondBuild(t, server, {sameTimes = false} = {}) {
     const first = await buildOf(site);
     const folder = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
     t.after(() => rm(folder, {recursive: true, force: true}));
-    await cp(site, folder, {recursive: true});
-    await appendFile(path.join(folder, "page.js"), "// the second build\n");
+    await cp(site, folder, {recursive: true, preserveTimestamps: sameTimes});
+    const changed = path.join(folder, "page.js");
+    await appendFile(changed, "// the second build\n");
+    if (sameTimes) {
+        const {atime, mtime} = await stat(path.join(site, "page.js"));
+        await utimes(changed, atime, mtime);
+    }
     execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
         `-DSITE=${folder}`, `-DFILES=${Object.keys(first.files).join(",")}`,
         `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
@@ -175,7 +247,7 @@ async function serveSecondBuild(t, server) {
     assert.notEqual(build.files["page.js"], first.files["page.js"]);
     assert.equal(build.files["lapkor.wasm"], first.files["lapkor.wasm"]);
     server.serve(folder);
-    return {folder, cache: cacheName(server.url, build)};
+    return {folder, build, cache: cacheName(server.url, build)};
 }
 
 // Waits until the page has loaded `count` times since `loads` began and the only cache of the

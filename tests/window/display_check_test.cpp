@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <wayland-server.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
@@ -75,7 +76,7 @@ Machine withoutWaylandPlugin(Machine machine) {
 }
 
 constexpr const char* kNoX = "no X display to open the window on (DISPLAY is not set)";
-constexpr const char* kDeadSocket = "cannot connect to the Wayland compositor wayland-1";
+constexpr const char* kDeadSocket = "cannot connect to the Wayland compositor 'wayland-1'";
 
 TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
     const struct {
@@ -145,13 +146,13 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          with(xSession(), "DISPLAY", ":2"),
          {},
          {},
-         "cannot connect to the display :2",
+         "cannot connect to the display ':2'",
          true},
         {"-display wins over DISPLAY",
          xSession(),
          {},
          {":5"},
-         "cannot connect to the display :5",
+         "cannot connect to the display ':5'",
          true},
         {"-platform wayland: no falling back",
          bothSessions(false),
@@ -202,12 +203,12 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          {},
          "Qt's platform plugin vnc is not installed (Debian's package qt6-qpa-plugins has it)",
          true},
-        // The name typed is not repeated: it could hold anything.
+        // The name as typed, without its options, made safe for a terminal.
         {"an unknown platform",
          xSession(),
-         {"bogus\x1b[2J"},
+         {"bogus\x1b[2J:option"},
          {},
-         "Qt has no platform plugin of the name given with -platform or QT_QPA_PLATFORM",
+         "Qt has no platform plugin 'bogus\\x1b[2J'",
          true},
     };
     for (const auto& c : cases) {
@@ -291,6 +292,13 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
         EXPECT_TRUE(probes.hasPlugin(name)) << name;
     }
     EXPECT_FALSE(probes.hasPlugin("bogus"));
+    // A folder of -platformpluginpath, as given, relative to the working folder or not.
+    const QString folder = QStringLiteral(LAPKOR_BROKEN_PLATFORMS);
+    for (const QString& path : {folder, QDir::current().relativeFilePath(folder)}) {
+        EXPECT_TRUE(forms::qt::machineProbes(path.toStdString()).hasPlugin("lapkor-broken"))
+            << path.toStdString();
+    }
+    EXPECT_FALSE(probes.hasPlugin("lapkor-broken"));
     EXPECT_FALSE(probes.hasPlugin("wayland-")) << "a name is matched whole";
     EXPECT_FALSE(probes.displayAnswers(":9999"));
 }

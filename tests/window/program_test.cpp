@@ -15,13 +15,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "../support/play_pixels.h"
 #include "../support/xdotool.h"
 
 namespace window_test {
@@ -77,11 +77,14 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
         const char* line;  // how the line starts after "lapkor: "
     } cases[] = {
         {"neither DISPLAY nor WAYLAND_DISPLAY set", {}, {}, "no display to open the window on"},
-        {"no server at DISPLAY", {{"DISPLAY", ":9999"}}, {}, "cannot connect to the display :9999"},
+        {"no server at DISPLAY",
+         {{"DISPLAY", ":9999"}},
+         {},
+         "cannot connect to the display ':9999'"},
         {"no compositor at WAYLAND_DISPLAY",
          {{"WAYLAND_DISPLAY", "wayland-gone"}, {"XDG_RUNTIME_DIR", runtime.path()}},
          {},
-         "cannot connect to the Wayland compositor wayland-gone;"},
+         "cannot connect to the Wayland compositor 'wayland-gone';"},
         {"QT_QPA_PLATFORM=wayland without a compositor",
          {{"QT_QPA_PLATFORM", "wayland"}},
          {},
@@ -90,11 +93,15 @@ TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
          {},
          {"-platform", "wayland"},
          "no Wayland compositor to open the window on"},
-        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin"},
+        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin 'bogus'"},
         {"an unknown QT_QPA_PLATFORM",
          {{"QT_QPA_PLATFORM", "bogus"}},
          {},
          "Qt has no platform plugin"},
+        {"a plugin that Qt finds and cannot start",
+         {},
+         {"-platformpluginpath", LAPKOR_BROKEN_PLATFORMS, "-platform", "lapkor-broken"},
+         "Qt could not start its platform plugin for the window"},
     };
     for (const auto& c : cases) {
         QProcessEnvironment environment = withoutADisplay();
@@ -142,7 +149,7 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
          2,
          "",
          "lapkor: --watch and --record cannot go together."},
-        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
+        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display ':9999'"},
     };
     for (const auto& c : cases) {
         const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
@@ -376,59 +383,7 @@ class UnderXvfb : public ::testing::Test {
     xcb_connection_t* connection_ = nullptr;
 };
 
-bool tan(QRgb p) {
-    return qRed(p) >= 200 && qGreen(p) >= 180 && qGreen(p) <= 220 && qBlue(p) >= 110 &&
-           qBlue(p) <= 165;
-}
-bool amber(QRgb p) {
-    return qRed(p) > 240 && qGreen(p) > 180 && qGreen(p) < 215 && qBlue(p) < 40;
-}
-
-// The leftmost catcher pixel in the catcher's middle row, in pixels.
-int catcherLeft(const QImage& shot) {
-    for (int x = 0; x < 424; ++x) {
-        if (tan(shot.pixel(x, 422))) {
-            return x;
-        }
-    }
-    return -1;
-}
-int redPixelsOfPauza(const QImage& shot) {
-    int n = 0;
-    for (int y = 160; y < 201; ++y) {
-        for (int x = 152; x < 273; ++x) {
-            n += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
-        }
-    }
-    return n;
-}
-// The lowest row of the play field that shows a drop, or -1.
-int lowestDropRow(const QImage& shot) {
-    for (int y = 439; y >= 0; --y) {
-        for (int x = 17; x < 424; ++x) {
-            if (amber(shot.pixel(x, y))) {
-                return y;
-            }
-        }
-    }
-    return -1;
-}
-// How many pixels differ between two pictures of the window; all of them when the sizes do.
-int differingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return a.width() * a.height();
-    }
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += (a.pixel(x, y) & 0xFFFFFFu) != (b.pixel(x, y) & 0xFFFFFFu);
-        }
-    }
-    return differing;
-}
-int atTwips(double twips) {
-    return int(std::lround(twips / 15));
-}
+using namespace play_pixels;
 
 TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     QProcess lapkor;

@@ -1,8 +1,10 @@
 // The drawing calls carried out on the page's <canvas> through its 2D context, in the pixels
 // of its backing store (the device pixels) with the context's transform left as it is made.
-// Captions are drawn in Lapkor Sans, the page's cut-down Liberation Sans, which the page loads
-// before the first frame; pictures are the page's own decoded images, copied by the nearest
-// pixel.
+// The backing store always has exactly the device pixels the canvas covers on the screen, so
+// the browser never scales the game's pixels: a new size or pixel ratio (zoom, another monitor,
+// a resized window, a phone turned) makes it anew, blank, at the new ratio. Captions are drawn
+// in Lapkor Sans, the page's cut-down Liberation Sans, which the page loads before the first
+// frame; pictures are the page's own decoded images, copied by the nearest pixel.
 #pragma once
 
 #include <functional>

@@ -83,15 +83,17 @@ function chromiumOnPath() {
 }
 
 // Debian's Chromium with a profile of its own that is removed again by close(); `options` are
-// playwright's for the context (a touch screen, a pixel ratio).
-export async function launchChromium(options = {}) {
+// playwright's for the context (a touch screen, a pixel ratio), `flags` Chromium's own (a real
+// pixel ratio of the screen rather than an emulated one).
+export async function launchChromium(options = {}, flags = []) {
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumOnPath(),
         headless: true,
         ...options,
         args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               ...flags],
     });
     return {
         context,

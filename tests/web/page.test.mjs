@@ -2,7 +2,7 @@
 // touch buttons, and nothing on the console or towards any other origin.
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 
 let server;
 let browser;
@@ -164,6 +164,16 @@ test("a browser without WebAssembly gets a clear message instead of the game", a
     const note = page.locator("#unsupported");
     await note.waitFor({state: "visible"});
     assert.match(await note.textContent(), /WebAssembly/);
+    assert.equal(await page.isVisible("#lapkor"), false);
+    await page.close();
+});
+
+test("opened from disk, the page says that a web server must serve it, and how", async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`file://${site}/index.html`);
+    const note = page.locator("#unsupported");
+    await note.waitFor({state: "visible"});
+    assert.match(await note.textContent(), /webového serveru.*tools\/web\.sh/);
     assert.equal(await page.isVisible("#lapkor"), false);
     await page.close();
 });

@@ -1,8 +1,8 @@
 // A recorded play watched as it was played: each event raised at its time through the form,
 // on the rules and the scene a window shows, and the play's clock taken from the recording's
 // time comments (without them, ticks come at their timers' intervals and keys at the time of
-// the event before). The front end supplies its clock and the typed watching keys; nothing it
-// is typed reaches the rules.
+// the event before). The front end supplies its clock and the watching keys typed; nothing
+// typed reaches the rules.
 #pragma once
 
 #include <cstddef>

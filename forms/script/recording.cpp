@@ -9,6 +9,8 @@
 
 namespace forms {
 
+static_assert(sizeof(RecordedEvent) <= 24, "a long play's recording is watched in little memory");
+
 namespace {
 
 constexpr std::string_view kTimeStart = "# ";

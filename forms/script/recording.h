@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,7 +16,7 @@
 
 namespace forms {
 
-// Four words a event, as a nine-hour play has more than a million of them.
+// 24 bytes an event, as a nine-hour play has more than a million of them.
 struct RecordedEvent {
     std::variant<script::Load, script::Key, script::Tick> event;
     // Its draws are the recording's draws from the previous event's `drawsEnd` up to its own.

@@ -67,11 +67,11 @@ describe("at any zoom and width, the backing store is the device pixels the canv
                                    : await assertLikeDesktop(page, script, `at ${zoom * 100} %`);
             seen.push([zoom, store.width, store.height]);
         }
-        // At the design size where it fits; at 200 % the window is 400 CSS pixels high, and the
-        // canvas is scaled down to leave room for the actions under it; at 400 % it stays at the
-        // smallest size whose captions are legible, 480 CSS pixels wide, and the page scrolls.
-        assert.deepEqual(seen, [[1, 795, 440], [1.5, 1193, 660], [2, 1113, 616], [0.5, 398, 220],
-                                [4, 1920, 1063], [1, 795, 440]]);
+        // At the design size where it fits; at 200 % (640 × 400 CSS pixels) and 400 % scaled
+        // down, but not below 560 CSS pixels wide, the smallest size whose captions are
+        // legible: the page scrolls instead.
+        assert.deepEqual(seen, [[1, 795, 440], [1.5, 1193, 660], [2, 1120, 620], [0.5, 398, 220],
+                                [4, 2240, 1240], [1, 795, 440]]);
 
         await view(640, 800, 1);
         const narrow = await assertLikeDesktop(page, script, "at 640 px wide");

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <array>
 
+#include "forms/script/quoted.h"
+
 namespace app {
 namespace {
 
@@ -39,7 +41,12 @@ std::optional<std::string> valueOf(const QCommandLineParser& parser, const QStri
     if (!parser.isSet(name)) {
         return std::nullopt;
     }
-    return parser.value(name).toStdString();
+    return parser.value(name).toLatin1().toStdString();
+}
+
+// An argument in an error line, as safe for a terminal as the replay's words.
+std::string quoted(const QString& argument) {
+    return forms::quotedWord(argument.toLatin1().toStdString());
 }
 
 }  // namespace
@@ -74,14 +81,18 @@ CommandLine readCommandLine(const QStringList& arguments) {
     CommandLine line;
     if (!parser.parse(arguments)) {
         line.exitCode = 2;
-        line.errors = std::string(kName) + ": " + parser.errorText().toStdString() + " Try '" +
-                      kName + " --help'.\n";
+        // Qt's text echoes an unknown option raw; the other errors name only known options.
+        const std::string problem =
+            parser.unknownOptionNames().isEmpty()
+                ? parser.errorText().toStdString()
+                : "Unknown option " + quoted(parser.unknownOptionNames().constFirst()) + ".";
+        line.errors = std::string(kName) + ": " + problem + " Try '" + kName + " --help'.\n";
         return line;
     }
     if (!parser.positionalArguments().isEmpty()) {
         line.exitCode = 2;
-        line.errors = std::string(kName) + ": unexpected argument '" +
-                      parser.positionalArguments().constFirst().toStdString() + "'. Try '" + kName +
+        line.errors = std::string(kName) + ": unexpected argument " +
+                      quoted(parser.positionalArguments().constFirst()) + ". Try '" + kName +
                       " --help'.\n";
         return line;
     }
@@ -102,6 +113,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     line.record = valueOf(parser, QStringLiteral("record"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
+    line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));
     return line;
 }
 

@@ -20,9 +20,11 @@ struct CommandLine {
     // Qt's own options that decide where the window opens, as given.
     std::optional<std::string> platform;
     std::optional<std::string> display;
+    std::optional<std::string> platformPluginPath;
 };
 
-// `arguments` starts with the program's name, as QCoreApplication::arguments() does.
+// `arguments` starts with the program's name, as QCoreApplication::arguments() does; each
+// argument holds its bytes as Latin-1 characters, and the values come back as those bytes.
 CommandLine readCommandLine(const QStringList& arguments);
 
 }  // namespace app

@@ -14,7 +14,8 @@ namespace app {
 using BeforeShow = std::function<void(forms::Form&, const logic::Lapkor&)>;
 
 // Runs the game until its window is closed and gives the exit status; without a display it
-// says so in one line and fails.
+// says so in one line and fails. On Wayland the process ends there, with that status, without
+// Qt's teardown.
 int runLapkor(int argc, char* argv[], const forms::Clock& clock,
               const BeforeShow& beforeShow = nullptr);
 

@@ -1,7 +1,8 @@
 // The file that `lapkor --record` writes. Each event's lines go to the kernel in one call as
 // the event ends, with no buffer of the program's own, so a play killed at any moment leaves a
-// script of every event handled until then. A write cut short (a full disk) is taken back to
-// the last whole line, so the file always replays.
+// script of every event handled until then. A write cut short (a full disk, a size limit) is
+// taken back to the last whole line, so the file always replays. No write waits and none
+// raises a signal: a pipe whose reader has gone or stopped reading fails like a full disk.
 #pragma once
 
 #include <sys/types.h>

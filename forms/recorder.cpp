@@ -1,8 +1,8 @@
 #include "forms/recorder.h"
 
 #include "forms/decimal.h"
+#include "forms/script/script_line.h"
 
-#include <cctype>
 #include <utility>
 
 namespace forms {
@@ -11,15 +11,6 @@ namespace {
 
 void appendDraw(std::string& lines, double draw) {
     lines += "random " + writeDecimal(draw) + '\n';
-}
-
-// A timer's command is its element's name in lower case: "timer1" for Timer1.
-std::string tickCommand(const Scene& scene, TimerId timer) {
-    std::string command(scene.design().elements[timer.row].name);
-    for (char& c : command) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return command;
 }
 
 }  // namespace
@@ -53,7 +44,7 @@ void Recorder::KeyPress(std::int16_t keyAscii) {
 void Recorder::Timer(TimerId timer) {
     const Millis time = scene_.timers().now();
     events_.Timer(timer);
-    write(time, tickCommand(scene_, timer));
+    write(time, timerCommand(scene_.design(), timer));
 }
 
 void Recorder::write(Millis time, std::string_view event) {

@@ -1,3 +1,20 @@
 #!/bin/sh
 # lapkor-replay compiled to WebAssembly, run by node: the same script protocol as the native one.
-exec node "$(dirname "$0")/lapkor-replay.js" "$@"
+# node would quietly put /dev/null in place of a closed standard output, which the native
+# replay refuses.
+if ! [ -e /dev/fd/1 ]; then
+    echo "lapkor-replay: cannot write standard output: Bad file descriptor" >&2
+    exit 2
+fi
+# node takes arguments as UTF-8 text; they go as hex, each after an x, so that any bytes and
+# empty arguments arrive as given (web/replay_under_node.js).
+LAPKOR_REPLAY_ARGUMENTS=
+for argument in "$@"; do
+    LAPKOR_REPLAY_ARGUMENTS="$LAPKOR_REPLAY_ARGUMENTS x$(printf '%s' "$argument" | od -An -tx1 -v | tr -d ' \n')"
+done
+export LAPKOR_REPLAY_ARGUMENTS
+# node would read /dev/null in place of a closed standard input, as if it were empty.
+if ! [ -e /dev/fd/0 ]; then
+    export LAPKOR_REPLAY_INPUT_CLOSED=1
+fi
+exec node "$(dirname "$0")/lapkor-replay.js"

@@ -1,14 +1,18 @@
 #include "replay_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "quoted.h"
+#include "descriptor_buffer.h"
+#include "file_names.h"
+#include "forms/script/quoted.h"
 #include "replay.h"
 
 namespace headless {
@@ -27,12 +31,37 @@ constexpr std::string_view kHelp =
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
-// File names are shown whole, however long, but as safely as a script's words.
-constexpr std::size_t kPathCharacters = 4096;
-
 int refuse(std::ostream& err, const std::string& what) {
     err << kName << ": " << what << '\n';
     return 2;
+}
+
+// Why a stream failed, where its buffer knows.
+std::string reason(const std::ios& stream) {
+    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf());
+    return buffer != nullptr && buffer->error() != 0 ? std::strerror(buffer->error())
+                                                     : "input/output error";
+}
+
+// 0 once all that went to `out` is written; otherwise 2, and why not.
+int written(std::ostream& out, std::ostream& err) {
+    if (!out.flush()) {
+        return refuse(err, "cannot write standard output: " + reason(out));
+    }
+    return 0;
+}
+
+// Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
+int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
+    const int status = runScript(in, out, err);
+    if (status == 2 || written(out, err) != 0) {
+        return 2;
+    }
+    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(in.rdbuf());
+    if (status != 0 || (buffer != nullptr && buffer->error() != 0)) {
+        return refuse(err, "cannot read " + name + ": " + reason(in));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -45,39 +74,38 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
-            out << kHelp << std::flush;
-            return 0;
+            out << kHelp;
+            return written(out, err);
         } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
-            out << kName << ' ' << LAPKOR_VERSION << '\n' << std::flush;
-            return 0;
+            out << kName << ' ' << LAPKOR_VERSION << '\n';
+            return written(out, err);
         } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
-            return refuse(err, "unknown option " + quotedWord(argument) + ". Try '" +
+            return refuse(err, "unknown option " + forms::quotedWord(argument) + ". Try '" +
                                    std::string(kName) + " --help'.");
         } else if (script) {
-            return refuse(err, "one script at a time, not also " + quotedWord(argument));
+            return refuse(err, "one script at a time, not also " + forms::quotedWord(argument));
         } else {
             script = argument;
         }
     }
     if (!script || *script == "-") {
-        return runScript(in, out, err);
+        return play(in, "standard input", out, err);
     }
 
     const std::string path(*script);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return refuse(
-            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(errno));
+    const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
+    // A folder opens, and its first read says what it is.
+    const int fd = ::open(systemFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(err, "cannot read " + shown + ": " + std::strerror(errno));
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        return refuse(
-            err, "cannot read " + quotedWord(path, kPathCharacters) + ": " + std::strerror(EISDIR));
+    int status;
+    {
+        DescriptorBuffer buffer(fd);
+        std::istream file(&buffer);
+        status = play(file, shown, out, err);
     }
-    const int status = runScript(file, out, err);
-    if (status == 0 && file.bad()) {
-        return refuse(err, "reading " + quotedWord(path, kPathCharacters) + " failed");
-    }
+    ::close(fd);
     return status;
 }
 

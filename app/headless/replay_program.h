@@ -8,8 +8,10 @@
 namespace headless {
 
 // `arguments` are those after the program's name. Reads the script from the file named, or
-// from `in` when none is named or the name is "-". Returns the exit status: that of the script,
-// or 2 after one line on `err` for a bad command line or a script that cannot be read.
+// from `in` when none is named or the name is "-". Returns the exit status: 0 for a script
+// played to its end and every dump written, or 2 after one line on `err` for a bad line, a bad
+// command line, a script that cannot be read or an output that cannot be written. Where the
+// streams are on a DescriptorBuffer, the line says why they failed.
 int runReplayProgram(const std::vector<std::string_view>& arguments, std::istream& in,
                      std::ostream& out, std::ostream& err);
 

@@ -17,6 +17,8 @@ class ScriptedRandom final : public Random {
     double next() override;
 
     void queue(double r) { queued_.push_back(r); }
+    // How many queued numbers are still to be drawn.
+    std::size_t queued() const { return queued_.size(); }
     void seed(std::uint64_t seed) { generator_.seed(seed); }
 
     int reseeds() const { return reseeds_; }

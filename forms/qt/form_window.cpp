@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "forms/drawing/device_grid.h"
+#include "forms/qt/event_loop.h"
 #include "forms/qt/qgeometry.h"
 #include "forms/qt/qstring.h"
 #include "forms/qt/scene_painter.h"
@@ -39,10 +40,12 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    for (const QChar character : text) {
-        form_.keyPress(static_cast<std::int16_t>(character.unicode()));
-        afterEvent();
-    }
+    runHandler([&] {
+        for (const QChar character : text) {
+            form_.keyPress(static_cast<std::int16_t>(character.unicode()));
+            afterEvent();
+        }
+    });
 }
 
 void FormWindow::afterEvent() {

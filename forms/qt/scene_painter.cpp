@@ -9,7 +9,9 @@
 namespace forms::qt {
 
 void paint(QPainter& painter, const Scene& scene, const Pictures& pictures, QSize area) {
-    const double ratio = painter.device()->devicePixelRatioF();
+    // The grid is the buffer's, not the widget's: while the scale changes Qt goes on painting
+    // a widget of the new ratio into buffers of the old one for a while.
+    const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
     painter.save();
     // From here on the painter works in device pixels.
     painter.scale(1 / ratio, 1 / ratio);

@@ -1,5 +1,7 @@
 #include "forms/qt/timer_driver.h"
 
+#include "forms/qt/event_loop.h"
+
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -43,7 +45,8 @@ TimerDriver::TimerDriver(Form& form, const Clock& clock, std::function<void()> a
       afterTicks_(std::move(afterTicks)),
       timerFd_(makeTimerFd()),
       notifier_(timerFd_, QSocketNotifier::Read) {
-    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { wakeUp(); });
+    QObject::connect(&notifier_, &QSocketNotifier::activated,
+                     [this] { runHandler([this] { wakeUp(); }); });
 }
 
 TimerDriver::~TimerDriver() {
@@ -59,13 +62,19 @@ void TimerDriver::rearm() {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(*deadline - clock_.now()));
         timing = wakeUpAt(steady.time_since_epoch());
     }
-    timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &timing, nullptr);
+    // A wake-up that is not armed would freeze the play without a word.
+    if (timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &timing, nullptr) < 0) {
+        throw std::system_error(errno, std::generic_category(), "timerfd_settime");
+    }
 }
 
 void TimerDriver::wakeUp() {
     std::uint64_t expirations = 0;
     if (::read(timerFd_, &expirations, sizeof expirations) < 0) {
-        return;  // nothing was due: a wake-up that was re-armed meanwhile
+        if (errno == EAGAIN || errno == EINTR) {
+            return;  // nothing was due: a wake-up that was re-armed meanwhile
+        }
+        throw std::system_error(errno, std::generic_category(), "reading the timerfd");
     }
     form_.runDueTimersAfterWakeUp();
     afterTicks_();

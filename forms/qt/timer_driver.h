@@ -21,7 +21,9 @@ class TimerDriver {
     TimerDriver& operator=(const TimerDriver&) = delete;
 
     // Arms the wake-up for the schedule's next deadline, or disarms it; to be called after
-    // every event, since any handler may start, stop or re-time a timer.
+    // every event, since any handler may start, stop or re-time a timer. Throws
+    // std::system_error when the kernel refuses; so does a wake-up that cannot be read, through
+    // runEventLoop.
     void rearm();
 
   private:

@@ -17,10 +17,13 @@ depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 # The libraries come from dpkg-shlibdeps with version bounds; the plugin and the font by hand.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 \
-    qt6-qpa-plugins fonts-liberation2; do
+    libwayland-client0 qt6-qpa-plugins fonts-liberation2; do
     grep -Fqx "$package" <<<"$names" || fail "Depends lacks $package: $depends"
 done
 grep -Eq "libqt6widgets6 \(>= 6" <<<"$depends" || fail "Depends sets no Qt version bound: $depends"
+# The Wayland plugin is recommended: the window opens natively on a Wayland desktop.
+recommends=$(sed -n 's/^ Recommends: //p' <<<"$info")
+[ "$recommends" = qt6-wayland ] || fail "Recommends is '$recommends', not qt6-wayland"
 
 contents=$(dpkg-deb --contents "$deb")
 while read -r file; do

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/quoted.h"
+#include "forms/script/quoted.h"
 #include "headless/replay.h"
 #include "headless/replay_program.h"
 
@@ -121,13 +121,21 @@ TEST(QuotedWord, ShowsEveryWordSafelyOnATerminal) {
         {"abc\xe2\x80\xae"
          "fed",
          "'abc\\u{202e}fed'"},  // right-to-left override
+        // Spaces and marks a terminal shows as nothing or as a plain space.
+        {"a\xc2\xa0"
+         "b\xe2\x80\x8b"
+         "c\xef\xbb\xbf"
+         "d\xe3\x80\x80",
+         "'a\\u{00a0}b\\u{200b}c\\u{feff}d\\u{3000}'"},
+        {"\xf3\xa0\x80\x81tag\xe2\x81\xa0", "'\\u{e0001}tag\\u{2060}'"},
+        {"\xc2\xa1\xe2\x80\x90", "'\xc2\xa1\xe2\x80\x90'"},  // visible: shown as they are
         {forty, "'" + forty + "'"},
         {forty + "b", "'" + forty + "'..."},
         {std::string(200000, 'x'), "'" + std::string(40, 'x') + "'..."},
         {std::string(39, 'a') + "č" + "z", "'" + std::string(39, 'a') + "č'..."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(headless::quotedWord(c.word), c.shown) << ::testing::PrintToString(c.word);
+        EXPECT_EQ(forms::quotedWord(c.word), c.shown) << ::testing::PrintToString(c.word);
     }
 }
 

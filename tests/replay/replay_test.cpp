@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
 
+#include "forms/script/script_reader.h"
 #include "headless/replay.h"
 
 namespace {
@@ -86,6 +88,63 @@ TEST(Replay, OutputBeforeABadLineIsKept) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1);
     EXPECT_EQ(outcome.err, "line 2: unknown command 'bad'\n");
+}
+
+std::string repeated(const std::string& line, std::size_t times) {
+    std::string lines;
+    for (std::size_t i = 0; i < times; ++i) {
+        lines += line;
+    }
+    return lines;
+}
+
+TEST(ScriptReader, KeepsTheLimitsOfALineAndOfAPlay) {
+    const std::string longest = "#" + std::string(forms::kLongestScriptLine - 1, ' ');
+    const std::string tooLong = "line 2: longer than 1000000 bytes\n";
+    const struct {
+        std::string script;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"\xEF\xBB\xBFload\ndump\n", 0, ""},
+        {"load\n\xEF\xBB\xBF"
+         "dump\n",
+         2, "line 2: unknown command '\\u{feff}dump'\n"},
+        {"load\n" + longest + "\ndump", 0, ""},
+        {"load\n" + longest + " \ndump\n", 2, tooLong},
+        // Cut off by the end of the input instead of a newline.
+        {"load\n" + longest + " ", 2, tooLong},
+        {"load\n" + longest + "  ", 2, tooLong},
+        {repeated("random 0.5\n", headless::kMostQueuedDraws + 1), 2,
+         "line 100001: more than 100000 random numbers waiting to be drawn\n"},
+        {repeated("load\n", headless::kMostMessageBoxes + 1), 2,
+         "line 10001: more than 10000 message boxes shown\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = replay(c.script);
+        EXPECT_EQ(run.status, c.status) << c.script.substr(0, 20);
+        EXPECT_EQ(run.err, c.err) << c.script.substr(0, 20);
+        if (c.status == 0) {
+            EXPECT_NE(run.out.find(R"("score":0)"), std::string::npos) << "the dump ran";
+        }
+    }
+}
+
+// An output that takes nothing, as a full disk does.
+class RefusingBuffer final : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(ScriptReader, AFailedOutputEndsTheReplayAtOnce) {
+    headless::HeadlessPlay play;
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::istringstream in("load\ndump\nload\n");
+    std::ostringstream err;
+    EXPECT_EQ(headless::runScript(play, in, out, err), 1);
+    EXPECT_EQ(err.str(), "") << "the caller names the stream";
+    EXPECT_EQ(play.messageBox.shown().size(), 1u) << "nothing after the dump ran";
 }
 
 }  // namespace

@@ -4,8 +4,15 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <system_error>
 
+#include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/scene_image.h"
 #include "forms/qt/steady_clock.h"
 #include "headless/headless_play.h"
 #include "offscreen.h"
@@ -62,6 +69,21 @@ TEST_F(FormWindowTest, EveryTypedCharacterIsOneKeyPress) {
     }
 }
 
+// While the scale changes Qt may paint a window of one pixel ratio into a buffer of another;
+// the window draws at the buffer's, so the whole scene is in it at every moment.
+TEST_F(FormWindowTest, DrawsAtThePixelRatioOfTheBufferPainted) {
+    type(Qt::Key_4, Qt::NoModifier, "4");
+    ASSERT_EQ(window.devicePixelRatioF(), 1.0);
+    for (const double ratio : {2.0, 1.5}) {
+        const QImage expected = forms::qt::renderScene(play.scene, lapkorPictures(), ratio);
+        QImage buffer(expected.size(), QImage::Format_RGB32);
+        buffer.setDevicePixelRatio(ratio);
+        buffer.fill(Qt::black);
+        window.render(&buffer);
+        EXPECT_EQ(buffer, expected) << "ratio " << ratio;
+    }
+}
+
 TEST_F(FormWindowTest, TheTimersTickOnTheRealClock) {
     forms::qt::SteadyClock clock;
     headless::HeadlessPlay real;
@@ -71,6 +93,45 @@ TEST_F(FormWindowTest, TheTimersTickOnTheRealClock) {
     const forms::ImageArray& drops = real.scene.array(Image1);
     // The first drop comes after a second and falls 50 twips every 130 ms.
     EXPECT_TRUE(QTest::qWaitFor([&] { return drops.count() >= 1 && drops.top(1) >= 200; }, 5000));
+}
+
+// A clock that, once broken, puts every deadline before the monotonic clock began, a time
+// the kernel refuses to arm.
+class BreakingClock final : public forms::Clock {
+  public:
+    forms::Millis now() const override { return 0; }
+    std::optional<std::chrono::steady_clock::time_point> steadyTimeOf(
+        forms::Millis) const override {
+        if (!broken) {
+            return std::nullopt;
+        }
+        return std::chrono::steady_clock::time_point(-std::chrono::seconds(1));
+    }
+    bool broken = false;
+};
+
+// A wake-up that cannot be armed would freeze the play without a word: it is an exception
+// with the reason, and raised in the event loop, it ends the loop and comes out of it.
+TEST_F(FormWindowTest, AWakeUpTheKernelRefusesIsAnException) {
+    BreakingClock clock;
+    headless::HeadlessPlay broken;
+    forms::Form form{broken.scene, broken.rules, clock};
+    form.load();
+    forms::qt::FormWindow brokenWindow{form, clock, lapkorPictures()};
+    clock.broken = true;
+    QTimer::singleShot(0, [&] {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
+        QApplication::sendEvent(&brokenWindow, &event);
+    });
+    // Ends the loop should the failure be lost.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(0); });
+    try {
+        forms::qt::runEventLoop();
+        ADD_FAILURE() << "the loop ended without the failure";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(std::string(error.what()), "timerfd_settime: Invalid argument");
+    }
+    EXPECT_EQ(broken.scene[Image2].left(), 3120 - 80) << "the key itself was handled";
 }
 
 }  // namespace

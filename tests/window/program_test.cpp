@@ -1,6 +1,10 @@
 // The program itself: without a display it gives up with one line; under its own Xvfb it is
 // played from the keyboard, as a player would, and watched through screenshots.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
@@ -11,10 +15,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "../support/play_pixels.h"
 #include "../support/xdotool.h"
 
 namespace window_test {
@@ -22,6 +29,7 @@ namespace {
 
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
 const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
+const QString kReplay = QStringLiteral(LAPKOR_REPLAY);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -51,7 +59,8 @@ Finished runProgram(const QProcessEnvironment& environment, const QStringList& a
 
 QProcessEnvironment withoutADisplay() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
         environment.remove(name);
     }
     return environment;
@@ -59,19 +68,51 @@ QProcessEnvironment withoutADisplay() {
 
 TEST(WithoutADisplay, TheProgramSaysSoInOneLineAndExitsWithOne) {
     startCoreApplication();
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     const struct {
         const char* what;
-        const char* display;
-    } cases[] = {{"DISPLAY not set", nullptr}, {"no server at DISPLAY", ":9999"}};
+        std::vector<std::pair<const char*, QString>> environment;
+        QStringList arguments;
+        const char* line;  // how the line starts after "lapkor: "
+    } cases[] = {
+        {"neither DISPLAY nor WAYLAND_DISPLAY set", {}, {}, "no display to open the window on"},
+        {"no server at DISPLAY",
+         {{"DISPLAY", ":9999"}},
+         {},
+         "cannot connect to the display ':9999'"},
+        {"no compositor at WAYLAND_DISPLAY",
+         {{"WAYLAND_DISPLAY", "wayland-gone"}, {"XDG_RUNTIME_DIR", runtime.path()}},
+         {},
+         "cannot connect to the Wayland compositor 'wayland-gone';"},
+        {"QT_QPA_PLATFORM=wayland without a compositor",
+         {{"QT_QPA_PLATFORM", "wayland"}},
+         {},
+         "no Wayland compositor to open the window on"},
+        {"-platform wayland without a compositor",
+         {},
+         {"-platform", "wayland"},
+         "no Wayland compositor to open the window on"},
+        {"an unknown -platform", {}, {"-platform", "bogus"}, "Qt has no platform plugin 'bogus'"},
+        {"an unknown QT_QPA_PLATFORM",
+         {{"QT_QPA_PLATFORM", "bogus"}},
+         {},
+         "Qt has no platform plugin"},
+        {"a plugin that Qt finds and cannot start",
+         {},
+         {"-platformpluginpath", LAPKOR_BROKEN_PLATFORMS, "-platform", "lapkor-broken"},
+         "Qt could not start its platform plugin for the window"},
+    };
     for (const auto& c : cases) {
         QProcessEnvironment environment = withoutADisplay();
-        if (c.display != nullptr) {
-            environment.insert("DISPLAY", c.display);
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
         }
-        const Finished run = runProgram(environment);
+        const Finished run = runProgram(environment, c.arguments);
         EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << c.what;
         EXPECT_EQ(run.exitCode, 1) << c.what;
-        EXPECT_TRUE(run.errors.startsWith("lapkor: ")) << c.what << ": " << run.errors.data();
+        EXPECT_TRUE(run.errors.startsWith(QByteArray("lapkor: ") + c.line))
+            << c.what << ": " << run.errors.data();
         EXPECT_EQ(run.errors.count('\n'), 1) << c.what << ": " << run.errors.data();
     }
 }
@@ -92,11 +133,19 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         // Qt's own options are let through to Qt, in both of its spellings.
         {{"-platform", "offscreen", "-style=fusion", "-reverse", "--version"}, 0, "lapkor", ""},
         {{"--bogus"}, 2, "", "lapkor: Unknown option 'bogus'."},
+        // Quoted as the replay quotes a script's words: no escape reaches the terminal, and a
+        // long word is cut off.
+        {{"--\x1b]0;TITLE\x07"}, 2, "", "lapkor: Unknown option '\\x1b]0;TITLE\\x07'."},
+        {{"--" + QString(5000, QLatin1Char('y'))},
+         2,
+         "",
+         "lapkor: Unknown option 'yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'.... Try"},
+        {{"game\u202e.txt"}, 2, "", "lapkor: unexpected argument 'game\\u{202e}.txt'."},
         {{"-x", "--help"}, 2, "", "lapkor: Unknown option 'x'."},
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
         {{"--record"}, 2, "", "lapkor: Missing value after '--record'."},
-        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display :9999"},
+        {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display ':9999'"},
     };
     for (const auto& c : cases) {
         const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
@@ -112,6 +161,47 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
             EXPECT_EQ(run.errors.count('\n'), 1) << what << ": " << run.errors.data();
         }
     }
+}
+
+// A file name that is not UTF-8 names the file the recording goes to, and a refusal shows its
+// bytes escaped, not what text would make of them. QProcess can pass only text, so a shell
+// makes the bytes.
+TEST(WithoutADisplay, ARecordingIsNamedWithTheBytesGiven) {
+    startCoreApplication();
+    QTemporaryDir scratch, runtime;
+    ASSERT_TRUE(scratch.isValid() && runtime.isValid());
+    const std::string folder = scratch.path().toStdString();
+    QProcessEnvironment environment = withoutADisplay();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    const auto record = [&](const char* name) {
+        auto lapkor = std::make_unique<QProcess>();
+        lapkor->setProcessEnvironment(environment);
+        lapkor->start("sh", {"-c",
+                             "exec \"$0\" -platform offscreen --record \"$1/$(printf '" +
+                                 QString::fromLatin1(name) + "')\"",
+                             kProgram, scratch.path()});
+        return lapkor;
+    };
+
+    const auto created = record("rec\\377.txt");
+    struct stat file {};
+    QElapsedTimer clock;
+    clock.start();
+    while (::stat((folder + "/rec\xff.txt").c_str(), &file) != 0 && clock.elapsed() < 10000) {
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(S_ISREG(file.st_mode)) << "no file named rec\\xff.txt";
+    created->kill();
+    created->waitForFinished(5000);
+    // QTemporaryDir, which names files as text, could not remove it.
+    ::unlink((folder + "/rec\xff.txt").c_str());
+
+    const auto refused = record("missing\\377/rec.txt");
+    ASSERT_TRUE(refused->waitForFinished(20000));
+    EXPECT_EQ(refused->exitCode(), 1);
+    EXPECT_EQ(
+        refused->readAllStandardError().toStdString(),
+        "lapkor: cannot create '" + folder + "/missing\\xff/rec.txt': No such file or directory\n");
 }
 
 // An X server of the test's own, on the first free display.
@@ -245,46 +335,7 @@ class UnderXvfb : public ::testing::Test {
     xcb_connection_t* connection_ = nullptr;
 };
 
-bool tan(QRgb p) {
-    return qRed(p) >= 200 && qGreen(p) >= 180 && qGreen(p) <= 220 && qBlue(p) >= 110 &&
-           qBlue(p) <= 165;
-}
-bool amber(QRgb p) {
-    return qRed(p) > 240 && qGreen(p) > 180 && qGreen(p) < 215 && qBlue(p) < 40;
-}
-
-// The leftmost catcher pixel in the catcher's middle row, in pixels.
-int catcherLeft(const QImage& shot) {
-    for (int x = 0; x < 424; ++x) {
-        if (tan(shot.pixel(x, 422))) {
-            return x;
-        }
-    }
-    return -1;
-}
-int redPixelsOfPauza(const QImage& shot) {
-    int n = 0;
-    for (int y = 160; y < 201; ++y) {
-        for (int x = 152; x < 273; ++x) {
-            n += (shot.pixel(x, y) & 0xFFFFFFu) == 0xFF0000u;
-        }
-    }
-    return n;
-}
-// The lowest row of the play field that shows a drop, or -1.
-int lowestDropRow(const QImage& shot) {
-    for (int y = 439; y >= 0; --y) {
-        for (int x = 17; x < 424; ++x) {
-            if (amber(shot.pixel(x, y))) {
-                return y;
-            }
-        }
-    }
-    return -1;
-}
-int atTwips(double twips) {
-    return int(std::lround(twips / 15));
-}
+using namespace play_pixels;
 
 TEST_F(UnderXvfb, APlayFromTheKeyboard) {
     QProcess lapkor;
@@ -360,13 +411,7 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
     ASSERT_TRUE(replay.waitForFinished(20000));
     ASSERT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
     const QImage replayed = QImage(drawn).convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(replayed.size(), last.size());
-    int differing = 0;
-    for (int y = 0; y < last.height(); ++y) {
-        for (int x = 0; x < last.width(); ++x) {
-            differing += (last.pixel(x, y) & 0xFFFFFFu) != (replayed.pixel(x, y) & 0xFFFFFFu);
-        }
-    }
+    const int differing = differingPixels(last, replayed);
     EXPECT_EQ(differing, 0);
     if (differing != 0) {
         replayed.save(QDir::current().filePath("program_test_replayed.png"));
@@ -380,27 +425,98 @@ TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
         QString path;
         const char* reason;
     } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
-                 {scratch.path(), "Is a directory"}};
+                 {scratch.path(), "Is a directory"},
+                 {QString(), "No such file or directory"},
+                 // Refused at once rather than waiting, with no window, for a reader to come.
+                 {scratch.filePath("fifo"), "a FIFO that no program reads"}};
+    ASSERT_EQ(::mkfifo(scratch.filePath("fifo").toLocal8Bit().constData(), 0600), 0);
     for (const auto& c : cases) {
         // Load's box would keep the program waiting: it ends at once, so no window opened.
         const Finished run = runProgram(environment_, {"--record", c.path});
         EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
         EXPECT_EQ(run.errors.toStdString(),
-                  "lapkor: cannot create " + c.path.toStdString() + ": " + c.reason + "\n");
+                  "lapkor: cannot create '" + c.path.toStdString() + "': " + c.reason + "\n");
     }
 }
 
+// What a failed recording leaves must still replay: whole lines, to which a dump can be added.
+Finished replayWithADump(const QByteArray& recorded, QByteArray* output) {
+    QProcess replay;
+    replay.start(kReplay, {});
+    replay.write(recorded + "dump\n");
+    replay.closeWriteChannel();
+    replay.waitForFinished(20000);
+    *output = replay.readAllStandardOutput();
+    return {replay.exitCode(), replay.exitStatus(), replay.readAllStandardError()};
+}
+
+// Every way a target can stop taking the play is one line, and the play goes on: a full
+// device, a pipe whose reader goes away, and a file past the size limit in a process that
+// leaves the limit's signal at its default, which kills.
 TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
-    QProcess lapkor;
-    const xcb_window_t window = startPlay(lapkor, {"--record", "/dev/full"});
-    typeInto(window, "4");
-    typeInto(window, "4");
-    EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
-        return catcherLeft(shot) == atTwips(3120 - 2 * 80);
-    }));
-    EXPECT_EQ(closeAndFinish(lapkor, window),
-              "lapkor: cannot write /dev/full: No space left on device; the play goes on, "
-              "recorded up to here\n");
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString fifo = scratch.filePath("fifo"), limited = scratch.filePath("limited.txt");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{"/dev/full", "No space left on device"},
+                 {fifo, "Broken pipe"},
+                 {limited, "File too large"}};
+    for (const auto& c : cases) {
+        const std::string what = c.path.toStdString();
+        QProcess lapkor;
+        if (c.path == limited) {
+            // Room for the start-up's lines, not for the first event after them.
+            lapkor.setChildProcessModifier([] {
+                const rlimit small{20, 20};
+                setrlimit(RLIMIT_FSIZE, &small);
+                std::signal(SIGXFSZ, SIG_DFL);
+            });
+        }
+        const int reader = c.path == fifo ? ::open(fifo.toLocal8Bit().constData(),
+                                                   O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+                                          : -1;
+        const xcb_window_t window = startPlay(lapkor, {"--record", c.path});
+        typeInto(window, "4");
+        QByteArray recorded;
+        if (reader >= 0) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!recorded.contains("key 52\n") && clock.elapsed() < 5000) {
+                char buffer[4096];
+                const ssize_t n = ::read(reader, buffer, sizeof buffer);
+                if (n > 0) {
+                    recorded.append(buffer, n);
+                } else {
+                    QThread::msleep(20);
+                }
+            }
+            ::close(reader);
+        }
+        typeInto(window, "4");
+        typeInto(window, "4");
+        EXPECT_TRUE(eventually(window, "unrecorded", [](const QImage& shot) {
+            return catcherLeft(shot) == atTwips(3120 - 3 * 80);
+        })) << what;
+        EXPECT_EQ(closeAndFinish(lapkor, window), "lapkor: cannot write '" + what +
+                                                      "': " + c.reason +
+                                                      "; the play goes on, recorded up to here\n");
+        if (c.path == limited) {
+            QFile file(limited);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            recorded = file.readAll();
+        }
+        if (c.path != "/dev/full") {
+            EXPECT_TRUE(recorded.startsWith("# ") && recorded.contains(" ms\nload\n"))
+                << what << ": " << recorded.data();
+            QByteArray output;
+            const Finished replayed = replayWithADump(recorded, &output);
+            EXPECT_EQ(replayed.exitCode, 0) << what << ": " << replayed.errors.data();
+            EXPECT_TRUE(output.contains("\"score\":")) << what;
+        }
+    }
 }
 
 }  // namespace

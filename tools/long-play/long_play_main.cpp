@@ -42,9 +42,12 @@ int main(int argc, char* argv[]) {
         std::cerr << "usage: lapkor-long-play [DROPS]\n";
         return 2;
     }
+    // The game's command line takes no DROPS: it sees the program's name and nothing else.
+    int gameArgumentCount = 1;
+    char* gameArguments[] = {argv[0], nullptr};
     long_play::FastForwardClock clock;
     return app::runLapkor(
-        argc, argv, clock, [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
+        gameArgumentCount, gameArguments, clock, [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
             playUntil(form, rules, clock, drops);
             clock.goLive();
             new long_play::LiveSteering(form, rules, QCoreApplication::instance());

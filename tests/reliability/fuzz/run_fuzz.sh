@@ -11,8 +11,11 @@ cxx=${CXX_FUZZ:-clang++}
 
 # The headless play only: no toolkit in forms/, logic/ or app/headless/. The fuzzer feeds the
 # script itself, so the program's command line around it is left out.
-sources=("$root"/forms/*.cpp "$root"/forms/headless/*.cpp "$root"/logic/*.cpp
-    "$root"/tests/reliability/fuzz/replay_fuzz.cpp)
+# The drawing and the Qt and web back ends are all forms/ holds beside that.
+mapfile -t sources < <(find "$root/forms" "$root/logic" -name '*.cpp' \
+    -not -path "$root/forms/qt/*" -not -path "$root/forms/web/*" \
+    -not -path "$root/forms/drawing/*" | sort)
+sources+=("$root"/tests/reliability/fuzz/replay_fuzz.cpp)
 for source in "$root"/app/headless/*.cpp; do
     [ "$source" = "$root/app/headless/replay_program.cpp" ] || sources+=("$source")
 done

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace headless {
+namespace forms {
 
 namespace {
 
@@ -44,11 +44,23 @@ std::pair<std::size_t, char32_t> decode(std::string_view text) {
     return {length, point};
 }
 
-// C1 controls and the marks and overrides that change the direction in which text is shown.
+// Characters a terminal shows as nothing, or as a plain space, or that change the direction in
+// which the text around them is shown: C1 controls, the other spaces, zero-width joiners and
+// marks, fillers, variation selectors and tags.
+constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+    {0x0080, 0x00A0}, {0x00AD, 0x00AD}, {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x1680, 0x1680}, {0x17B4, 0x17B5}, {0x180B, 0x180F},   {0x2000, 0x200F},   {0x2028, 0x202F},
+    {0x205F, 0x206F}, {0x3000, 0x3000}, {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
+};
+
 bool invisible(char32_t point) {
-    return (point >= 0x80 && point <= 0x9F) || point == 0x061C || point == 0x200E ||
-           point == 0x200F || (point >= 0x202A && point <= 0x202E) ||
-           (point >= 0x2066 && point <= 0x2069);
+    for (const auto& [first, last] : kInvisible) {
+        if (point >= first && point <= last) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -89,4 +101,4 @@ std::string quotedWord(std::string_view word, std::size_t shown) {
     return text;
 }
 
-}  // namespace headless
+}  // namespace forms

@@ -1,0 +1,50 @@
+#include "platform_start.h"
+
+#include <QString>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+// Qt's message handler is a plain function, so what it holds is global.
+std::vector<HeldMessage>& held() {
+    static std::vector<HeldMessage> messages;
+    return messages;
+}
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        std::cerr << "lapkor: Qt could not start its platform plugin for the window\n";
+        std::_Exit(1);
+    }
+    held().push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+}  // namespace
+
+PlatformStart::PlatformStart() : previous_(qInstallMessageHandler(hold)) {}
+
+PlatformStart::~PlatformStart() {
+    qInstallMessageHandler(previous_);
+    for (const HeldMessage& message : held()) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        if (previous_ != nullptr) {
+            previous_(message.type, context, message.text);
+        } else {
+            qt_message_output(message.type, context, message.text);
+        }
+    }
+    held().clear();
+}
+
+}  // namespace app

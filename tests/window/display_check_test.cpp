@@ -240,6 +240,8 @@ class FakeCompositor {
     ~FakeCompositor() {
         stop_ = true;
         thread_.join();
+        // A probe's hang-up may not have been dispatched yet: its client goes with the display.
+        wl_display_destroy_clients(display_);
         wl_display_destroy(display_);
     }
     bool added() const { return added_; }

@@ -23,7 +23,8 @@ const types = {
 // request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
 // sent: its address, status and body bytes. serve(folder) puts another build in its place;
 // hold(name) keeps the answers for that file back until the function it returns is called.
-export async function serveSite(folder = site) {
+// With `redirectFolder` the folder's own address is sent on to its index.html, as some servers do.
+export async function serveSite(folder = site, {redirectFolder = false} = {}) {
     const requests = [];
     const transfers = [];
     const held = new Map();
@@ -39,6 +40,10 @@ export async function serveSite(folder = site) {
             response.writeHead(status, headers);
             response.end(body);
         };
+        if (redirectFolder && url.pathname === subfolder) {
+            answer(302, {Location: `${subfolder}index.html`});
+            return;
+        }
         try {
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");

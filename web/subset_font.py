@@ -47,7 +47,8 @@ def main(face, characters_file, out, family):
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]  # the font editor's time stamps
     options.flavor = "woff2"
-    font = TTFont(face)
+    # The whole face's time stamp, so that a build makes the same bytes and thus the same worker.
+    font = TTFont(face, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)

@@ -161,18 +161,25 @@ function bodiesSent(server) {
     return counts;
 }
 
-test("a first visit downloads every file once, under 200 kB in all, and the worker keeps each", async (t) => {
-    const {server, page, messages} = await visit(t);
-    await whenActive(page);
-    const build = await buildOf(site);
-    const names = Object.keys(build.files);
-    assert.deepEqual(bodiesSent(server), Object.fromEntries(
-        [...names, "sw.js"].sort().map((name) => [name, 1])));
-    const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
-    assert.ok(bytes < 200000, `${bytes} bytes`);
-    assert.deepEqual(await cachedDigests(page, names), build.files);
-    assert.deepEqual(messages, []);
-});
+// Over a server that sends the build's precompressed copies, as the README sets one up, and over
+// one that sends the files as they are.
+for (const precompressed of [true, false]) {
+    const server = precompressed ? "precompressed copies" : "plain files";
+    test(`a first visit downloads every file once, and the worker keeps each (${server})`, async (t) => {
+        const {server, page, messages} = await visit(t, {serving: {precompressed}});
+        await whenActive(page);
+        const build = await buildOf(site);
+        const names = Object.keys(build.files);
+        assert.deepEqual(bodiesSent(server), Object.fromEntries(
+            [...names, "sw.js"].sort().map((name) => [name, 1])));
+        const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
+        // Sent as they are, the files grow with the game; the goal holds for a server set up
+        // as the README says.
+        assert.ok(!precompressed || bytes < 200000, `${bytes} bytes`);
+        assert.deepEqual(await cachedDigests(page, names), build.files);
+        assert.deepEqual(messages, []);
+    });
+}
 
 test("a file changed between the page's load and the install is fetched again, past the cache", async (t) => {
     let release;

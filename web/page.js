@@ -1,25 +1,43 @@
 "use strict";
 // Starts the game once what it draws with is loaded; where the browser cannot run it, the page
-// says so instead.
+// says so instead. The module finds the page's elements in `page`, never by their ids.
 (async () => {
-    const canvas = document.getElementById("lapkor");
+    const element = (id) => document.getElementById(id);
+    const page = {
+        canvas: element("lapkor"),
+        touchKeys: [...document.querySelectorAll(".touch-key")],
+        box: element("box"),
+        boxTitle: element("box-title"),
+        boxPrompt: element("box-prompt"),
+        boxOk: element("box-ok"),
+        announcement: element("announcement"),
+        newPlay: element("new-play"),
+    };
     const refuse = (text) => {
-        const note = document.getElementById("unsupported");
+        const note = element("unsupported");
         note.textContent = text;
         note.hidden = false;
-        canvas.hidden = true;
-        document.getElementById("touch-keys").hidden = true;
+        page.canvas.hidden = true;
+        page.touchKeys.forEach((button) => { button.hidden = true; });
     };
+    // A new play is the page loaded afresh, from the start-up box on, as the first one was; an
+    // app installed on a home screen, which has no reload of its own, gets it from its worker.
+    page.newPlay.addEventListener("click", () => location.reload());
+    if (location.protocol === "file:") {
+        refuse("Hra se musí otevřít z webového serveru, ne ze souboru: spusťte tools/web.sh " +
+               "a otevřete adresu, kterou vypíše (http://127.0.0.1:8000/).");
+        return;
+    }
     if (typeof WebAssembly !== "object" || typeof createLapkor !== "function") {
         refuse("Tento prohlížeč hru nespustí: neumí WebAssembly.");
         return;
     }
-    if (!canvas.getContext || !canvas.getContext("2d")) {
+    if (!page.canvas.getContext || !page.canvas.getContext("2d")) {
         refuse("Tento prohlížeč hru nespustí: neumí kreslit na plátno (canvas).");
         return;
     }
     try {
-        await createLapkor(await loadLapkorResources(canvas));
+        await createLapkor({...(await loadLapkorResources()), page});
     } catch (error) {
         refuse("Hru se nepodařilo spustit: " + (error && error.message ? error.message : error));
     }

@@ -1,13 +1,9 @@
 "use strict";
 // What the game's module needs before its first frame, for the page and its measuring build
-// alike: the canvas's backing store at the device pixel ratio, as sharp as the desktop window
-// at any ratio, and the pictures and both faces the captions use, loaded, so that no caption is
-// ever drawn in another face (a slant the browser makes up would not be the desktop's italic).
-async function loadLapkorResources(canvas) {
-    const pixelRatio = window.devicePixelRatio || 1;
-    canvas.width = Math.round(canvas.width * pixelRatio);
-    canvas.height = Math.round(canvas.height * pixelRatio);
-
+// alike: the pictures and both faces the captions use, loaded, so that no caption is ever drawn
+// in another face (a slant the browser makes up would not be the desktop's italic). The module
+// sizes the canvas's backing store itself, to the device pixels it covers.
+async function loadLapkorResources() {
     const fonts = [
         new FontFace("Lapkor Sans", "url(LapkorSans-Bold.woff2) format('woff2')", {weight: "700"}),
         new FontFace("Lapkor Sans", "url(LapkorSans-BoldItalic.woff2) format('woff2')",
@@ -22,5 +18,5 @@ async function loadLapkorResources(canvas) {
     const [drop, catcher, reward] = await Promise.all(
         [picture("drop.gif"), picture("catcher.gif"), picture("reward.jpg"),
          ...fonts.map((font) => font.load())]);
-    return {pictures: {"drop.gif": drop, "catcher.gif": catcher, "reward.jpg": reward}, pixelRatio};
+    return {pictures: {"drop.gif": drop, "catcher.gif": catcher, "reward.jpg": reward}};
 }

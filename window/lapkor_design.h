@@ -156,11 +156,14 @@ constexpr std::uint8_t rowOf(std::string_view name, Kind kind) {
 
 }  // namespace detail
 
-// The names the rules use. `Image1` names the drop array, whose element 0 is the template.
+// The names the rules and the page's live region use. `Image1` names the drop array, whose
+// element 0 is the template.
 #define LAPKOR_ELEMENT(Type, name, kind) \
     inline constexpr forms::Type name{detail::rowOf(#name, Kind::kind)};
 LAPKOR_ELEMENT(LabelId, Label1, Label)
 LAPKOR_ELEMENT(LabelId, Label2, Label)
+LAPKOR_ELEMENT(LabelId, Label3, Label)
+LAPKOR_ELEMENT(LabelId, Label4, Label)
 LAPKOR_ELEMENT(LabelId, Label5, Label)
 LAPKOR_ELEMENT(LabelId, Label6, Label)
 LAPKOR_ELEMENT(LabelId, Label7, Label)

@@ -6,19 +6,20 @@
 #include <string>
 #include <utility>
 
-// The dialog is part of the page (index.html); this fills in its texts and opens it modally,
-// with the focus on OK so that Enter closes it. Closing it calls back into the module once.
+// The dialog is part of the page (the module's `page.box` with its `boxTitle`, `boxPrompt` and
+// `boxOk`); this fills in its texts and opens it modally, with the focus on OK so that Enter
+// closes it. Closing it calls back into the module once.
 using ClosedCallback = void (*)(void*);
 
 // clang-format off
 EM_JS(void, lapkor_open_box, (const char* title, const char* prompt, ClosedCallback closed,
                               void* box), {
-    const dialog = document.getElementById("box");
-    document.getElementById("box-title").textContent = UTF8ToString(title);
-    document.getElementById("box-prompt").textContent = UTF8ToString(prompt);
-    dialog.addEventListener("close", () => wasmTable.get(closed)(box), {once: true});
-    dialog.showModal();
-    document.getElementById("box-ok").focus();
+    const page = Module["page"];
+    page["boxTitle"].textContent = UTF8ToString(title);
+    page["boxPrompt"].textContent = UTF8ToString(prompt);
+    page["box"].addEventListener("close", () => wasmTable.get(closed)(box), {once: true});
+    page["box"].showModal();
+    page["boxOk"].focus();
 });
 // clang-format on
 

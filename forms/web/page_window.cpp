@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_drawing.h"
 
 // One KeyPress per character typed, auto-repeat included: a key whose value is one character
 // ("4" from the main row and from the keypad with Num Lock alike), not a shortcut with Ctrl or
-// the system key (AltGr, which some systems report as Ctrl and Alt, still types). The four
-// buttons under the canvas, shown on touch screens, type their character; they never take the
-// focus, so the keyboard goes on reaching the game.
+// the system key (AltGr, which some systems report as Ctrl and Alt, still types).
+//
+// The touch buttons (the module's `page.touchKeys`) type their character when a finger or the
+// pointer goes down on them and, held, repeat it as a keyboard does, until it lifts or leaves
+// the button; each finger on its own. The implicit capture of a touch is released so that
+// leaving the button is seen. They never take the focus, so the keyboard goes on reaching the
+// game, and a press never selects, zooms or opens a menu.
 using TypedCallback = int (*)(void*, int);
 
 // clang-format off
@@ -24,40 +29,55 @@ EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
             event.preventDefault();
         }
     });
-    for (const button of document.querySelectorAll("#touch-keys button")) {
-        button.addEventListener("pointerdown", (event) => event.preventDefault());
-        button.addEventListener("click", () => type(button.dataset.key));
+    const firstRepeatMs = 500, repeatMs = 1000 / 30;
+    const held = new Map();  // pointer id: the timer of its next repeat
+    const lift = (event) => {
+        clearTimeout(held.get(event.pointerId));
+        held.delete(event.pointerId);
+    };
+    for (const button of Module["page"]["touchKeys"]) {
+        const key = button.dataset.key;
+        button.addEventListener("pointerdown", (event) => {
+            event.preventDefault();
+            if (button.hasPointerCapture(event.pointerId)) {
+                button.releasePointerCapture(event.pointerId);
+            }
+            lift(event);
+            type(key);
+            held.set(event.pointerId, setTimeout(() => {
+                type(key);
+                held.set(event.pointerId, setInterval(() => type(key), repeatMs));
+            }, firstRepeatMs));
+        });
+        for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
+            button.addEventListener(end, lift);
+        }
+        button.addEventListener("contextmenu", (event) => event.preventDefault());
     }
-});
-
-// A partial redraw is clipped to the damaged rectangles, as a window system clips a paint
-// event, since the drawing starts by filling the back colour over everything it covers.
-EM_JS(void, lapkor_clip_begin, (), {
-    const context = document.getElementById("lapkor").getContext("2d");
-    context.save();
-    context.beginPath();
-});
-EM_JS(void, lapkor_clip_rect, (int x, int y, int width, int height), {
-    document.getElementById("lapkor").getContext("2d").rect(x, y, width, height);
-});
-EM_JS(void, lapkor_clip_end, (), {
-    document.getElementById("lapkor").getContext("2d").clip();
-});
-EM_JS(void, lapkor_unclip, (), {
-    document.getElementById("lapkor").getContext("2d").restore();
+    document.addEventListener("visibilitychange", () => {
+        held.forEach((timer) => clearTimeout(timer));
+        held.clear();
+    });
 });
 // clang-format on
 
 namespace forms::web {
 
-PageWindow::PageWindow(Form& form, std::span<const std::int16_t> commandKeys, double ratio)
+PageWindow::PageWindow(Form& form, BrowserClock& clock, std::span<const std::int16_t> commandKeys,
+                       std::function<void()> changed)
     : form_(form),
       commandKeys_(commandKeys),
-      ratio_(ratio),
+      changed_(std::move(changed)),
       area_(drawing::clientSize(form.scene().design())),
-      canvas_(form.scene().design(), "lapkor"),
+      canvas_(form.scene().design(),
+              [this] {
+                  // A new backing store is blank.
+                  if (started_) {
+                      draw({});
+                  }
+              }),
       damage_(form.scene(), area_),
-      timers_(form, [this] { afterEvent(); }) {
+      timers_(form, clock, [this] { afterEvent(); }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
 }
 
@@ -67,6 +87,7 @@ void PageWindow::start() {
     form_.scene().takeChanged();
     damage_.take(form_.scene(), area_);
     draw({});
+    changed_();
     timers_.rearm();
 }
 
@@ -87,28 +108,31 @@ int PageWindow::typed(void* window, int character) {
 void PageWindow::afterEvent() {
     if (form_.scene().takeChanged()) {
         draw(damage_.take(form_.scene(), area_));
+        changed_();
     }
     timers_.rearm();
 }
 
 void PageWindow::draw(const drawing::Region& region) {
-    drawing::View view{.ratio = ratio_, .area = area_};
+    const double ratio = canvas_.ratio();
+    if (ratio <= 0) {
+        return;  // not laid out yet: drawn when it is
+    }
+    drawing::View view{.ratio = ratio, .area = area_};
+    for (const drawing::Rect& rect : region.rects()) {
+        // Out to whole device pixels.
+        const int left = static_cast<int>(std::floor(rect.x * ratio));
+        const int top = static_cast<int>(std::floor(rect.y * ratio));
+        const int right = static_cast<int>(std::ceil((rect.x + rect.width) * ratio));
+        const int bottom = static_cast<int>(std::ceil((rect.y + rect.height) * ratio));
+        view.toDraw.add({left, top, right - left, bottom - top});
+    }
     if (!region.empty()) {
-        lapkor_clip_begin();
-        for (const drawing::Rect& rect : region.rects()) {
-            // Out to whole device pixels.
-            const int left = static_cast<int>(std::floor(rect.x * ratio_));
-            const int top = static_cast<int>(std::floor(rect.y * ratio_));
-            const int right = static_cast<int>(std::ceil((rect.x + rect.width) * ratio_));
-            const int bottom = static_cast<int>(std::ceil((rect.y + rect.height) * ratio_));
-            view.toDraw.add({left, top, right - left, bottom - top});
-            lapkor_clip_rect(left, top, right - left, bottom - top);
-        }
-        lapkor_clip_end();
+        canvas_.clip(view.toDraw);
     }
     drawing::drawScene(canvas_, form_.scene(), canvas_.pictureSizes(), view);
     if (!region.empty()) {
-        lapkor_unclip();
+        canvas_.unclip();
     }
 }
 

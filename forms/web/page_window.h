@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "forms/drawing/scene_damage.h"
 #include "forms/form.h"
+#include "forms/web/browser_clock.h"
 #include "forms/web/canvas_target.h"
 #include "forms/web/timer_driver.h"
 
@@ -15,10 +17,11 @@ namespace forms::web {
 
 class PageWindow {
   public:
-    // The form has raised Load already. `commandKeys` are the characters the rules act on: the
-    // browser keeps its own use of every other key. `ratio` is the canvas's device pixels to a
-    // CSS pixel.
-    PageWindow(Form& form, std::span<const std::int16_t> commandKeys, double ratio);
+    // The form has raised Load already, on `clock`. `commandKeys` are the characters the rules
+    // act on: the browser keeps its own use of every other key. `changed` runs after every
+    // event of the play that changed the scene, once it is drawn.
+    PageWindow(Form& form, BrowserClock& clock, std::span<const std::int16_t> commandKeys,
+               std::function<void()> changed);
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
@@ -35,7 +38,7 @@ class PageWindow {
 
     Form& form_;
     std::span<const std::int16_t> commandKeys_;
-    double ratio_;
+    std::function<void()> changed_;
     drawing::Size area_;  // the client area, in logical pixels
     CanvasTarget canvas_;
     drawing::SceneDamage damage_;

@@ -1,18 +1,21 @@
-// Drives the form's timers on the browser's clock: one timeout armed at the schedule's next
+// Drives the form's timers on the page's clock: one timeout armed at the schedule's next
 // deadline and armed again after every event, none while every timer is stopped. The deadlines
-// are absolute, so a late timeout never adds up to drift.
+// are absolute, so a late timeout never adds up to drift. While the page is hidden (another
+// tab, the window minimised, the screen off) no timeout is armed and the clock stands still,
+// so the play goes on where it was when the page is shown again, without a tick to catch up.
 #pragma once
 
 #include <functional>
 
 #include "forms/form.h"
+#include "forms/web/browser_clock.h"
 
 namespace forms::web {
 
 class TimerDriver {
   public:
-    // `afterTicks` runs after every wake-up that raised ticks.
-    TimerDriver(Form& form, std::function<void()> afterTicks);
+    // `clock` is the form's. `afterTicks` runs after every wake-up that raised ticks.
+    TimerDriver(Form& form, BrowserClock& clock, std::function<void()> afterTicks);
     ~TimerDriver();
     TimerDriver(const TimerDriver&) = delete;
     TimerDriver& operator=(const TimerDriver&) = delete;
@@ -23,9 +26,11 @@ class TimerDriver {
 
   private:
     static void wakeUp(void* driver);
+    static void visibilityChanged(void* driver, int hidden);
     void cancel();
 
     Form& form_;
+    BrowserClock& clock_;
     std::function<void()> afterTicks_;
 };
 

@@ -107,15 +107,17 @@ function chromiumOnPath() {
 }
 
 // Debian's Chromium with a profile of its own that is removed again by close(); `options` are
-// playwright's for the context (a touch screen, a pixel ratio).
-export async function launchChromium(options = {}) {
+// playwright's for the context (a touch screen, a pixel ratio), `flags` Chromium's own (a real
+// pixel ratio of the screen rather than an emulated one).
+export async function launchChromium(options = {}, flags = []) {
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumOnPath(),
         headless: true,
         ...options,
         args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+               "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               ...flags],
     });
     return {
         context,
@@ -127,12 +129,21 @@ export async function launchChromium(options = {}) {
 }
 
 // The dialog reads as closed before its close event has started the game; the game's first
-// frame, which covers the whole canvas, shows that it has. Each look copies the corner pixel to
-// a canvas of its own, so that the page's canvas is never read back over and over (which
-// Chromium would warn about on the console).
+// frame, which covers the whole canvas, shows that it has. The canvas's backing store follows
+// its layout after the browser's next frame: until then it may still have the size it was
+// given before the page was laid out. Each look copies the corner pixel to a canvas of its own,
+// so that the page's canvas is never read back over and over (which Chromium would warn about
+// on the console).
 export async function waitForPlayStarted(page) {
     await page.waitForFunction(() => {
         if (document.getElementById("box").open) {
+            return false;
+        }
+        const canvas = document.getElementById("lapkor");
+        const box = canvas.getBoundingClientRect();
+        // Within a pixel: the browser may snap the edges either way.
+        if (Math.abs(canvas.width - box.width * devicePixelRatio) > 1 ||
+            Math.abs(canvas.height - box.height * devicePixelRatio) > 1) {
             return false;
         }
         const corner = document.createElement("canvas");

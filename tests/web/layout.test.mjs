@@ -21,8 +21,9 @@ after(async () => {
 });
 const startPlay = (browser) => startOn(browser, server.url);
 
-// The canvas shows what the desktop shows after Load and `keys`.
-async function assertLikeDesktop(page, ratio, keys) {
+// The canvas shows what the desktop shows after Load and `keys`, at the canvas's own ratio.
+async function assertLikeDesktop(page, keys) {
+    const ratio = await page.evaluate(() => document.getElementById("lapkor").width / 795);
     const desktop = desktopRender(["load", ...keys.map((k) => key[k])], ratio);
     assert.deepEqual(differences(await canvasRgb(page), desktop), [], `after "${keys.join("")}"`);
 }
@@ -53,7 +54,7 @@ for (const ratio of [1, 2]) {
 
         test("the window after the start-up is the desktop's: lines, labels, catcher, frame", async () => {
             const {page, messages} = await startPlay(browser);
-            await assertLikeDesktop(page, ratio, []);
+            await assertLikeDesktop(page, []);
             assert.deepEqual(messages, []);
             await page.close();
         });
@@ -64,7 +65,7 @@ for (const ratio of [1, 2]) {
             for (const keys of ["4", "44", "6", "6666", "4".repeat(60), "6".repeat(120)]) {
                 await page.keyboard.type(keys);
                 typed.push(...keys);
-                await assertLikeDesktop(page, ratio, typed);
+                await assertLikeDesktop(page, typed);
             }
             await page.close();
         });
@@ -92,9 +93,9 @@ for (const ratio of [1, 2]) {
             // Without drops the pause and the resumption are the desktop's, pixel for pixel.
             const fresh = await startPlay(browser);
             await fresh.page.keyboard.press("p");
-            await assertLikeDesktop(fresh.page, ratio, ["p"]);
+            await assertLikeDesktop(fresh.page, ["p"]);
             await fresh.page.keyboard.press("o");
-            await assertLikeDesktop(fresh.page, ratio, ["p", "o"]);
+            await assertLikeDesktop(fresh.page, ["p", "o"]);
             await fresh.page.close();
         });
 
@@ -141,9 +142,9 @@ for (const ratio of [1, 2]) {
             const {page, messages} = await startPlay(phone);
             const typed = [];
             for (const k of ["4", "4", "6", "p", "o"]) {
-                await page.tap(`#touch-keys button[data-key="${k}"]`);
+                await page.tap(`.touch-key[data-key="${k}"]`);
                 typed.push(k);
-                await assertLikeDesktop(page, ratio, typed);
+                await assertLikeDesktop(page, typed);
             }
             assert.deepEqual(messages, []);
             await phone.close();

@@ -2,7 +2,7 @@
 // touch buttons, and nothing on the console or towards any other origin.
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 
 let server;
 let browser;
@@ -137,7 +137,7 @@ test("keys the game does not use keep their browser action; its own keys do not"
 
 test("the touch buttons are shown on a touch screen only, and a tap types without the focus", async () => {
     const plain = await openGame();
-    assert.equal(await plain.page.isVisible("#touch-keys"), false);
+    assert.equal(await plain.page.isVisible(".touch-key"), false);
     await plain.page.close();
 
     const phone = await launchChromium({hasTouch: true});
@@ -148,9 +148,9 @@ test("the touch buttons are shown on a touch screen only, and a tap types withou
     await page.goto(server.url);
     await page.waitForSelector("#box[open]");
     await page.keyboard.press("Enter");
-    await page.waitForSelector("#touch-keys", {state: "visible"});
+    await page.waitForSelector(".touch-key", {state: "visible"});
     for (const key of ["4", "6", "p", "o"]) {
-        await page.tap(`#touch-keys button[data-key="${key}"]`);
+        await page.tap(`.touch-key[data-key="${key}"]`);
         assert.notEqual(await page.evaluate(() => document.activeElement.tagName), "BUTTON");
     }
     assert.deepEqual(messages, []);
@@ -164,6 +164,16 @@ test("a browser without WebAssembly gets a clear message instead of the game", a
     const note = page.locator("#unsupported");
     await note.waitFor({state: "visible"});
     assert.match(await note.textContent(), /WebAssembly/);
+    assert.equal(await page.isVisible("#lapkor"), false);
+    await page.close();
+});
+
+test("opened from disk, the page says that a web server must serve it, and how", async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`file://${site}/index.html`);
+    const note = page.locator("#unsupported");
+    await note.waitFor({state: "visible"});
+    assert.match(await note.textContent(), /webového serveru.*tools\/web\.sh/);
     assert.equal(await page.isVisible("#lapkor"), false);
     await page.close();
 });

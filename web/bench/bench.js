@@ -1,6 +1,7 @@
 "use strict";
 // Loads what the page loads, then leaves the module as `lapkorBench` for tests/web/bench.mjs.
 (async () => {
-    const resources = await loadLapkorResources(document.getElementById("lapkor"));
-    globalThis.lapkorBench = await createLapkorBench(resources);
+    const resources = await loadLapkorResources();
+    globalThis.lapkorBench =
+        await createLapkorBench({...resources, page: {canvas: document.getElementById("lapkor")}});
 })();

@@ -22,9 +22,8 @@
 // Reading one pixel back waits until the canvas has carried out every call made so far, so the
 // time taken is that of the whole frame, not of queueing it.
 EM_JS(void, lapkor_bench_flush, (), {
-    document.getElementById("lapkor").getContext("2d").getImageData(0, 0, 1, 1);
+    Module["page"]["canvas"].getContext("2d").getImageData(0, 0, 1, 1);
 });
-EM_JS(double, lapkor_bench_ratio, (), { return Module["pixelRatio"] || 1; });
 // clang-format on
 
 namespace {
@@ -43,7 +42,7 @@ struct TimerRun {
     TickRecorder recorder;
     forms::Scene scene{window::kLapkor};
     forms::Form form{scene, recorder, clock};
-    forms::web::TimerDriver timers{form, [this] { timers.rearm(); }};
+    forms::web::TimerDriver timers{form, clock, [this] { timers.rearm(); }};
     int interval = 0;
     double startMs = 0;
 };
@@ -75,8 +74,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double lapkor_frame_ms(int made, int frames) {
     headless::HeadlessPlay play;
     bench::makePlay(play, made);
-    static forms::web::CanvasTarget canvas(window::kLapkor, "lapkor");
-    const forms::drawing::View view{.ratio = lapkor_bench_ratio(),
+    static forms::web::CanvasTarget canvas(window::kLapkor, [] {});
+    const forms::drawing::View view{.ratio = canvas.ratio(),
                                     .area = forms::drawing::clientSize(window::kLapkor)};
     forms::drawing::drawScene(canvas, play.scene, canvas.pictureSizes(), view);
     lapkor_bench_flush();

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -15,8 +16,10 @@
 #include <string>
 
 #include "../../drawing/recording_canvas.h"
+#include "forms/drawing/device_grid.h"
+#include "forms/drawing/scene_drawing.h"
+#include "forms/qt/painter_canvas.h"
 #include "forms/qt/pictures.h"
-#include "forms/qt/scene_image.h"
 #include "headless/replay.h"
 #include "window/lapkor_pictures.h"
 
@@ -29,10 +32,11 @@ nlohmann::json rectJson(const forms::drawing::Rect& rect) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int ratio = 0;
-    if (argc != 2 ||
-        std::from_chars(argv[1], argv[1] + std::strlen(argv[1]), ratio).ec != std::errc{} ||
-        ratio < 1) {
+    // Any ratio a browser may have, whole or not (a zoom of 150 %, a phone's 2.625).
+    double ratio = 0;
+    const char* end = argv[argc - 1] + std::strlen(argv[argc - 1]);
+    if (argc != 2 || std::from_chars(argv[1], end, ratio).ptr != end || !(ratio >= 0.25) ||
+        ratio > 8) {
         std::cerr << "usage: web-reference-render RATIO < SCRIPT\n";
         return 2;
     }
@@ -46,8 +50,18 @@ int main(int argc, char* argv[]) {
 
     const forms::qt::Pictures pictures =
         forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
-    const QImage image =
-        forms::qt::renderScene(play.scene, pictures, ratio).convertToFormat(QImage::Format_RGB888);
+    // Drawn in device pixels, as the window's painter draws: an image's own pixel ratio would not
+    // go below 1.
+    const forms::drawing::Size area = forms::drawing::clientSize(play.scene.design());
+    const forms::drawing::DeviceGrid grid(ratio);
+    QImage drawn(grid.scaled(area.width), grid.scaled(area.height), QImage::Format_RGB32);
+    {
+        QPainter painter(&drawn);
+        forms::qt::PainterCanvas canvas(painter, pictures);
+        forms::drawing::drawScene(canvas, play.scene, pictures.sizes,
+                                  {.ratio = ratio, .area = area, .toDraw = {}});
+    }
+    const QImage image = drawn.convertToFormat(QImage::Format_RGB888);
     QByteArray rgb;
     rgb.reserve(qsizetype(image.width()) * image.height() * 3);
     for (int y = 0; y < image.height(); ++y) {

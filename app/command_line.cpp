@@ -68,9 +68,15 @@ CommandLine readCommandLine(const QStringList& arguments) {
         QStringLiteral("Write the play to <file> as it goes, a script that lapkor-replay plays "
                        "back to the same scene. An existing file is replaced."),
         QStringLiteral("file"));
+    const QCommandLineOption watch(
+        QStringLiteral("watch"),
+        QStringLiteral("Watch the play recorded in <file> in the game's window, at the pace it was "
+                       "played: Space pauses, + and - change the speed, Escape ends."),
+        QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(record);
+    parser.addOption(watch);
     for (const char* name : kQtOptionsWithValue) {
         parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
     }
@@ -110,7 +116,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
         line.output = std::string(kName) + ' ' + LAPKOR_VERSION + '\n';
         return line;
     }
+    if (parser.isSet(record) && parser.isSet(watch)) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) + ": --watch and --record cannot go together. Try '" +
+                      kName + " --help'.\n";
+        return line;
+    }
     line.record = valueOf(parser, QStringLiteral("record"));
+    line.watch = valueOf(parser, QStringLiteral("watch"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
     line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));

@@ -1,4 +1,5 @@
-// The command line of the game: its own options (--help, --version, --record FILE), and Qt's
+// The command line of the game: its own options (--help, --version, --record FILE, --watch
+// FILE), and Qt's
 // (-platform, -display, -style, ...) let through for QApplication. Read before any display is
 // opened, so that --help works on a terminal without one and a mistyped option opens no window.
 #pragma once
@@ -17,6 +18,8 @@ struct CommandLine {
     std::string errors;
     // --record FILE: where the play is written as it goes.
     std::optional<std::string> record;
+    // --watch FILE: the recorded play to watch instead of playing.
+    std::optional<std::string> watch;
     // Qt's own options that decide where the window opens, as given.
     std::optional<std::string> platform;
     std::optional<std::string> display;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "forms/scene.h"
 #include "platform_start.h"
 #include "record_file.h"
+#include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
 
@@ -32,14 +34,18 @@ void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
 }
 
-// The play in its window, until the window is closed.
-int play(const CommandLine& line, const forms::Clock& clock, const BeforeShow& beforeShow) {
+// The play in its window, or the recording `watched` watched there, until the window is closed.
+int play(const CommandLine& line, std::optional<forms::Recording> watched,
+         const forms::Clock& clock, const BeforeShow& beforeShow) {
     try {
         // Opened before anything is shown, so that a path it cannot create opens no window.
         const auto recordFile = line.record ? std::make_unique<RecordFile>(*line.record) : nullptr;
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
+        if (watched) {
+            return watchInWindow(std::move(*watched), clock, pictures);
+        }
 
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;
@@ -84,6 +90,16 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         std::cerr << line.errors;
         return *line.exitCode;
     }
+    // A bad recording is refused before a display is looked for, so no window ever opens.
+    std::optional<forms::Recording> watched;
+    if (line.watch) {
+        auto read = readRecordingFile(*line.watch);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            std::cerr << "lapkor: " << *problem << '\n';
+            return 2;
+        }
+        watched = std::get<forms::Recording>(std::move(read));
+    }
     const auto platform = forms::qt::choosePlatform(
         line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
     if (const auto* missing = std::get_if<forms::qt::MissingDisplay>(&platform)) {
@@ -104,7 +120,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     }
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
-    const int status = play(line, clock, beforeShow);
+    const int status = play(line, std::move(watched), clock, beforeShow);
     // Qt 6.4 can hang for good as it tears its Wayland connection down, its event thread waiting
     // for a read that never comes. Everything of the play is closed by now, the recording
     // included, so the program ends without that teardown.

@@ -1,12 +1,17 @@
 #include "forms/decimal.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <locale.h>
 #include <stdlib.h>
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
+#endif
 
 namespace forms {
 
@@ -16,10 +21,46 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The two conversions between binary and decimal, both correctly rounded. In WebAssembly they
+// are the JavaScript engine's own: the C library's would bring its quadruple-precision
+// arithmetic, a sixth of the page's module. A value exactly half way between two shortest
+// texts is written rounded up there and to even here; either reads back as the same number.
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_JS(double, lapkor_decimal_to_double, (const char* number), {
+    return Number(UTF8ToString(number));
+});
+EM_JS(void, lapkor_double_to_scientific, (double value, int fraction, char* text, int size), {
+    stringToUTF8(value.toExponential(fraction), text, size);
+});
+// clang-format on
+
+double toDouble(const std::string& number) {
+    return lapkor_decimal_to_double(number.c_str());
+}
+
+// "1.25e-7": `value` rounded to `significant` digits, whatever the form of its exponent.
+std::string scientific(double value, int significant) {
+    char text[64];
+    lapkor_double_to_scientific(value, significant - 1, text, sizeof text);
+    return text;
+}
+#else
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t{});
     return locale;
 }
+
+double toDouble(const std::string& number) {
+    return strtod_l(number.c_str(), nullptr, cLocale());
+}
+
+std::string scientific(double value, int significant) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", significant - 1, value);
+    return text;
+}
+#endif
 
 }  // namespace
 
@@ -41,7 +82,7 @@ DecimalPrefix readDecimal(std::string_view text) {
     }
     // The checked span alone, so the conversion cannot read an exponent or a hex prefix after it.
     const std::string number(text.substr(0, end));
-    const double value = strtod_l(number.c_str(), nullptr, cLocale());
+    const double value = toDouble(number);
     if (std::isinf(value)) {
         return {};
     }
@@ -50,14 +91,13 @@ DecimalPrefix readDecimal(std::string_view text) {
 
 namespace {
 
-// `value` in fixed notation from its first `significant` digits, as printf's scientific form
-// rounds them. Only the digits and the exponent are taken from printf's text, so its locale's
-// decimal point does not matter.
+// `value` in fixed notation from its first `significant` digits, as the scientific form rounds
+// them. Only the digits and the exponent are taken from that text, so a locale's decimal point
+// does not matter.
 std::string fixedFromScientific(double value, int significant) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", significant - 1, value);
+    const std::string text = scientific(value, significant);
     std::string digits;
-    const char* at = text;
+    const char* at = text.c_str();
     const bool negative = *at == '-';
     for (at += negative ? 1 : 0; *at != 'e'; ++at) {
         if (isDigit(*at)) {

@@ -21,6 +21,16 @@ class FormEvents {
     virtual void Timer(TimerId timer) = 0;
 };
 
+// What a back end on a real clock sleeps for: the form's timers, or a recording being watched.
+class WakeUps {
+  public:
+    virtual ~WakeUps() = default;
+    // When something next falls due on the back end's clock; none while nothing will.
+    virtual std::optional<Millis> nextWakeUp() const = 0;
+    // Raises what has fallen due by the clock's now.
+    virtual void wakeUp() = 0;
+};
+
 // A virtual clock that tests and replays move by hand, or the real one of a window.
 class Clock {
   public:
@@ -33,7 +43,7 @@ class Clock {
     }
 };
 
-class Form {
+class Form final : public WakeUps {
   public:
     Form(Scene& scene, FormEvents& events, const Clock& clock);
 
@@ -52,6 +62,10 @@ class Form {
     // period late (a suspended machine, a debugger, a page in the background) ticks once, not
     // in a burst.
     void runDueTimersAfterWakeUp();
+
+    // The timers' next deadline, and their ticks once it has come.
+    std::optional<Millis> nextWakeUp() const override { return scene_.timers().nextDeadline(); }
+    void wakeUp() override { runDueTimersAfterWakeUp(); }
 
     Scene& scene() { return scene_; }
 

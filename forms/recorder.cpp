@@ -1,6 +1,7 @@
 #include "forms/recorder.h"
 
 #include "forms/decimal.h"
+#include "forms/script/recording.h"
 #include "forms/script/script_line.h"
 
 #include <utility>
@@ -52,7 +53,7 @@ void Recorder::write(Millis time, std::string_view event) {
     if (stopped_) {
         return;
     }
-    std::string lines = "# " + std::to_string(time) + " ms\n";
+    std::string lines = timeComment(time) + '\n';
     for (const double draw : draws) {
         appendDraw(lines, draw);
     }

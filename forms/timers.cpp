@@ -47,6 +47,11 @@ std::optional<Millis> TimerSchedule::nextDeadline() const {
     return earliest;
 }
 
+void TimerSchedule::bookNextTick(TimerId id) {
+    Timer& timer = (*this)[id];
+    timer.deadline_ = now_ + timer.interval_;
+}
+
 void TimerSchedule::forgetMissedTicks(Millis now) {
     for (Timer& timer : timers_) {
         if (timer.ticks() && now - timer.deadline_ > timer.interval_) {

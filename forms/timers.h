@@ -72,6 +72,10 @@ class TimerSchedule {
         now_ = until;
     }
 
+    // A tick raised outside the schedule, as a watched recording raises them: the timer's next
+    // one falls due a whole interval after now, as after a tick the schedule raised.
+    void bookNextTick(TimerId id);
+
     // After a stall of the real clock (a suspended machine, a debugger), ticks that are more
     // than one period overdue are dropped instead of being raised in a burst.
     void forgetMissedTicks(Millis now);

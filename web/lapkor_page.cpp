@@ -1,17 +1,28 @@
 // The game on the page: the scene, the rules and the web back end. The page's script starts the
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
-// returns, leaving the play to the browser's events.
+// returns, leaving the play to the browser's events. Every play is recorded in memory as it
+// goes, for the page to save as a file; a recording opened on the page is watched in the play's
+// place, in the same window.
 #include <emscripten.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "forms/clock_seeded_random.h"
 #include "forms/form.h"
+#include "forms/playback.h"
+#include "forms/recorder.h"
 #include "forms/scene.h"
+#include "forms/script/recording.h"
 #include "forms/web/browser_clock.h"
 #include "forms/web/dialog_message_box.h"
+#include "forms/web/page_recording.h"
 #include "forms/web/page_window.h"
+#include "forms/web/recording_files.h"
+#include "headless/headless_play.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
 
@@ -77,15 +88,102 @@ class PanelAnnouncer {
     Panel last_;
 };
 
-struct Game {
-    forms::web::BrowserClock clock;
-    std::optional<forms::web::PageWindow> page;
-    forms::web::DialogMessageBox messageBox{[this] { page->start(); }};
+// The play, recorded by the same recorder as the desktop's `--record`.
+struct Play {
+    Play(const forms::web::BrowserClock& clock, std::function<void()> boxClosed)
+        : messageBox(std::move(boxClosed)), form(scene, recorder, clock) {}
+
+    forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
+    forms::RecordingRandom recordingRandom{random};
     forms::Scene scene{window::kLapkor};
-    logic::Lapkor rules{scene, {messageBox, random}};
-    forms::Form form{scene, rules, clock};
+    logic::Lapkor rules{scene, {messageBox, recordingRandom}};
+    forms::web::PageRecording recording;
+    // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
+    forms::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
+    forms::Form form;
     std::optional<PanelAnnouncer> announcer;
+};
+
+// A recording watched where the play was, its panel said as a play's is; `ended` runs when its
+// last event has been raised.
+struct Watch final : forms::WakeUps {
+    Watch(forms::Recording recording, const forms::web::BrowserClock& clock,
+          std::function<void()> ended)
+        : playback(std::move(recording), {play.form, play.random, play.clock}, clock),
+          announcer(play.scene),
+          ended_(std::move(ended)) {}
+
+    std::optional<forms::Millis> nextWakeUp() const override { return playback.nextWakeUp(); }
+    void wakeUp() override {
+        playback.wakeUp();
+        if (playback.finished()) {
+            ended_();
+        }
+    }
+
+    headless::HeadlessPlay play;
+    forms::Playback playback;
+    PanelAnnouncer announcer;
+
+  private:
+    std::function<void()> ended_;
+};
+
+struct Game {
+    Game()
+        : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
+                 .watch = [this](const std::string& text) { watch(text); }}) {}
+
+    void start() {
+        play.emplace(clock, [this] {
+            page.start();
+            files.offerSaving();
+        });
+        play->form.load();
+        // What the start-up put on the panel is there before the play starts; only changes are
+        // said.
+        play->announcer.emplace(play->scene);
+        page.show(forms::web::PageWindow::play(play->form, logic::Lapkor::kCommandKeys,
+                                               [this] { play->announcer->changed(); }));
+        if (!play->messageBox.isOpen()) {
+            page.start();
+            files.offerSaving();
+        }
+    }
+
+    // A bad file is refused and what is shown goes on; a good one takes its place.
+    void watch(const std::string& text) {
+        auto read = forms::readRecording(window::kLapkor, text);
+        if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+            files.refuse(*error);
+            return;
+        }
+        auto next = std::make_unique<Watch>(std::get<forms::Recording>(std::move(read)), clock,
+                                            [this] { files.showWatching(watching->playback); });
+        Watch& shown = *next;
+        page.show({shown.play.form, shown,
+                   [this, &shown](std::int16_t character) {
+                       const forms::WatchingKey key = shown.playback.typed(character);
+                       if (key == forms::WatchingKey::Stop) {
+                           files.stopWatching();
+                       } else if (key == forms::WatchingKey::Taken) {
+                           files.showWatching(shown.playback);
+                       }
+                       return key != forms::WatchingKey::Ignored;
+                   },
+                   [&shown] { shown.announcer.changed(); }});
+        watching = std::move(next);
+        play.reset();
+        page.run();
+        files.showWatching(watching->playback);
+    }
+
+    forms::web::BrowserClock clock;
+    forms::web::PageWindow page{window::kLapkor, clock};
+    forms::web::RecordingFiles files;
+    std::optional<Play> play;
+    std::unique_ptr<Watch> watching;
 };
 
 }  // namespace
@@ -93,13 +191,6 @@ struct Game {
 int main() {
     // Lives as long as the page: the browser calls into it after main has returned.
     static Game game;
-    game.form.load();
-    // What the start-up put on the panel is there before the play starts; only changes are said.
-    game.announcer.emplace(game.scene);
-    game.page.emplace(game.form, game.clock, logic::Lapkor::kCommandKeys,
-                      [] { game.announcer->changed(); });
-    if (!game.messageBox.isOpen()) {
-        game.page->start();
-    }
+    game.start();
     return 0;
 }

@@ -14,10 +14,11 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-# Name table records: the names a font is presented under, and those the subset leaves out.
+# Name table records: the names a font is presented under, and those the subset leaves out,
+# which would name the original: its trademark notice, its description and the typographic
+# family and style, should a face have them.
 FAMILY, SUBFAMILY, UNIQUE, FULL, POSTSCRIPT = 1, 2, 3, 4, 6
-TYPOGRAPHIC_FAMILY, TYPOGRAPHIC_SUBFAMILY = 16, 17
-DROPPED = {7, 10}  # the trademark notice and the description, both of the original's name
+DROPPED = {7, 10, 16, 17}
 
 
 def rename(font, family):
@@ -30,8 +31,7 @@ def rename(font, family):
         FULL: f"{family} {style}",
         POSTSCRIPT: f"{family.replace(' ', '')}-{style.replace(' ', '')}",
     }
-    name.names = [record for record in name.names
-                  if record.nameID not in DROPPED | {TYPOGRAPHIC_FAMILY, TYPOGRAPHIC_SUBFAMILY}]
+    name.names = [record for record in name.names if record.nameID not in DROPPED]
     for record in name.names:
         if record.nameID in names:
             record.string = names[record.nameID]
@@ -46,8 +46,8 @@ def main(face, characters_file, out, family):
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.drop_tables += ["FFTM"]  # the font editor's time stamps
-    options.flavor = "woff2"
-    font = TTFont(face)
+    # The whole face's time stamp, so that a build makes the same bytes and thus the same worker.
+    font = TTFont(face, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)

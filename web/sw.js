@@ -16,12 +16,13 @@ async function digest(response) {
 // digest is not this build's (an older copy in the cache, or a server half-way through an
 // update) is fetched once more past the cache, and if that is not this build's either the
 // install fails (it is tried again on the next load) instead of caching a mix of two builds.
-// The page itself was loaded by its folder's address, so that is where the cache has it.
+// The page itself was loaded by its folder's address, so that is where the cache has it; a
+// redirected answer could not be given to a navigation, so it counts as not matching either.
 async function fileOfBuild(name, sha256) {
     const attempts = [[name === "index.html" ? "./" : name, "no-cache"], [name, "reload"]];
     for (const [address, cache] of attempts) {
         const response = await fetch(address, {cache});
-        if (response.ok && await digest(response.clone()) === sha256) {
+        if (response.ok && !response.redirected && await digest(response.clone()) === sha256) {
             return response;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <utility>
 
 #include "forms/drawing/device_grid.h"
 #include "forms/qt/event_loop.h"
@@ -12,10 +13,17 @@
 namespace forms::qt {
 
 FormWindow::FormWindow(Form& form, const Clock& clock, const Pictures& pictures)
+    : FormWindow(
+          form, form, [&form](std::int16_t character) { form.keyPress(character); }, clock,
+          pictures) {}
+
+FormWindow::FormWindow(Form& form, WakeUps& wakeUps, Typed typed, const Clock& clock,
+                       const Pictures& pictures)
     : form_(form),
+      typed_(std::move(typed)),
       pictures_(pictures),
       damage_(form.scene(), drawing::clientSize(form.scene().design())),
-      timers_(form, clock, [this] { afterEvent(); }) {
+      timers_(wakeUps, clock, [this] { afterEvent(); }) {
     const FormDesign& design = form.scene().design();
     setWindowTitle(toQString(design.window.caption));
     setWindowIcon(pictures.icon);
@@ -42,7 +50,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     }
     runHandler([&] {
         for (const QChar character : text) {
-            form_.keyPress(static_cast<std::int16_t>(character.unicode()));
+            typed_(static_cast<std::int16_t>(character.unicode()));
             afterEvent();
         }
     });

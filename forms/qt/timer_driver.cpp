@@ -39,8 +39,8 @@ itimerspec wakeUpAt(std::chrono::steady_clock::duration sinceBoot) {
 
 }  // namespace
 
-TimerDriver::TimerDriver(Form& form, const Clock& clock, std::function<void()> afterTicks)
-    : form_(form),
+TimerDriver::TimerDriver(WakeUps& wakeUps, const Clock& clock, std::function<void()> afterTicks)
+    : wakeUps_(wakeUps),
       clock_(clock),
       afterTicks_(std::move(afterTicks)),
       timerFd_(makeTimerFd()),
@@ -55,7 +55,7 @@ TimerDriver::~TimerDriver() {
 }
 
 void TimerDriver::rearm() {
-    const auto deadline = form_.scene().timers().nextDeadline();
+    const auto deadline = wakeUps_.nextWakeUp();
     itimerspec timing{};
     if (deadline) {
         const auto steady = clock_.steadyTimeOf(*deadline).value_or(
@@ -76,7 +76,7 @@ void TimerDriver::wakeUp() {
         }
         throw std::system_error(errno, std::generic_category(), "reading the timerfd");
     }
-    form_.runDueTimersAfterWakeUp();
+    wakeUps_.wakeUp();
     afterTicks_();
 }
 

@@ -32,16 +32,22 @@ std::optional<ScriptLine> ScriptReader::next() {
         ended_ = true;
         return std::nullopt;
     }
-    // The count includes the newline, when there was one.
-    std::string_view line(line_.data(), in_.eof() ? read : read - 1);
-    if ((in_.fail() && !in_.eof()) || line.size() > kLongestScriptLine) {
-        ended_ = true;
+    // The count includes the newline, when there was one; a line that filled the buffer is
+    // too long, and nothing is read after it.
+    const bool filled = in_.fail() && !in_.eof();
+    const std::string_view line(line_.data(), filled ? line_.size() : in_.eof() ? read : read - 1);
+    ended_ = line.size() > kLongestScriptLine;
+    return readScriptLineAt(design_, lineNumber_, line);
+}
+
+ScriptLine readScriptLineAt(const FormDesign& design, long number, std::string_view line) {
+    if (line.size() > kLongestScriptLine) {
         return ScriptError("longer than " + std::to_string(kLongestScriptLine) + " bytes");
     }
-    if (lineNumber_ == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         line.remove_prefix(kByteOrderMark.size());
     }
-    return readScriptLine(design_, line);
+    return readScriptLine(design, line);
 }
 
 }  // namespace forms

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "forms/script/script_line.h"
@@ -13,6 +14,11 @@ namespace forms {
 
 // Far beyond any line the recorder writes or a person types, comments included.
 inline constexpr std::size_t kLongestScriptLine = 1'000'000;
+
+// Line `number` (from 1, without its newline) of a script, as every reader of scripts takes
+// it: a byte-order mark before the first line passed over, a line longer than
+// kLongestScriptLine an error.
+ScriptLine readScriptLineAt(const FormDesign& design, long number, std::string_view line);
 
 class ScriptReader {
   public:

@@ -11,7 +11,8 @@
 
 // One KeyPress per character typed, auto-repeat included: a key whose value is one character
 // ("4" from the main row and from the keypad with Num Lock alike), not a shortcut with Ctrl or
-// the system key (AltGr, which some systems report as Ctrl and Alt, still types).
+// the system key (AltGr, which some systems report as Ctrl and Alt, still types); and Escape,
+// which ends the watching of a recording.
 //
 // The touch buttons (the module's `page.touchKeys`) type their character when a finger or the
 // pointer goes down on them and, held, repeat it as a keyboard does, until it lifts or leaves
@@ -25,7 +26,8 @@ EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
     const type = (text) => wasmTable.get(typed)(window, text.charCodeAt(0)) !== 0;
     addEventListener("keydown", (event) => {
         const shortcut = (event.ctrlKey && !event.getModifierState("AltGraph")) || event.metaKey;
-        if (event.key.length === 1 && !shortcut && !event.isComposing && type(event.key)) {
+        const key = event.key === "Escape" ? String.fromCharCode(27) : event.key;
+        if (key.length === 1 && !shortcut && !event.isComposing && type(key)) {
             event.preventDefault();
         }
     });
@@ -63,59 +65,70 @@ EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
 
 namespace forms::web {
 
-PageWindow::PageWindow(Form& form, BrowserClock& clock, std::span<const std::int16_t> commandKeys,
-                       std::function<void()> changed)
-    : form_(form),
-      commandKeys_(commandKeys),
-      changed_(std::move(changed)),
-      area_(drawing::clientSize(form.scene().design())),
-      canvas_(form.scene().design(),
-              [this] {
-                  // A new backing store is blank.
-                  if (started_) {
-                      draw({});
-                  }
-              }),
-      damage_(form.scene(), area_),
-      timers_(form, clock, [this] { afterEvent(); }) {
+PageWindow::PageWindow(const FormDesign& design, BrowserClock& clock)
+    : clock_(clock), area_(drawing::clientSize(design)), canvas_(design, [this] {
+          // A new backing store is blank.
+          if (started_) {
+              draw({});
+          }
+      }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
 }
 
+PageWindow::Shown PageWindow::play(Form& form, std::span<const std::int16_t> commandKeys,
+                                   std::function<void()> changed) {
+    return {form, form,
+            [&form, commandKeys](std::int16_t character) {
+                form.keyPress(character);
+                return std::find(commandKeys.begin(), commandKeys.end(), character) !=
+                       commandKeys.end();
+            },
+            std::move(changed)};
+}
+
+void PageWindow::show(Shown shown) {
+    started_ = false;
+    timers_.reset();
+    shown_.emplace(std::move(shown));
+    damage_.emplace(shown_->form.scene(), area_);
+    timers_.emplace(shown_->wakeUps, clock_, [this] { afterEvent(); });
+}
+
 void PageWindow::start() {
-    form_.restartTimers();
+    shown_->form.restartTimers();
+    run();
+}
+
+void PageWindow::run() {
     started_ = true;
-    form_.scene().takeChanged();
-    damage_.take(form_.scene(), area_);
+    shown_->form.scene().takeChanged();
+    damage_->take(shown_->form.scene(), area_);
     draw({});
-    changed_();
-    timers_.rearm();
+    shown_->changed();
+    timers_->rearm();
 }
 
 int PageWindow::typed(void* window, int character) {
     auto& self = *static_cast<PageWindow*>(window);
-    const auto code = static_cast<std::int16_t>(character);
     if (!self.started_) {
         return 0;
     }
-    self.form_.keyPress(code);
+    const bool taken = self.shown_->typed(static_cast<std::int16_t>(character));
     self.afterEvent();
-    return std::find(self.commandKeys_.begin(), self.commandKeys_.end(), code) !=
-                   self.commandKeys_.end()
-               ? 1
-               : 0;
+    return taken ? 1 : 0;
 }
 
 void PageWindow::afterEvent() {
-    if (form_.scene().takeChanged()) {
-        draw(damage_.take(form_.scene(), area_));
-        changed_();
+    if (shown_->form.scene().takeChanged()) {
+        draw(damage_->take(shown_->form.scene(), area_));
+        shown_->changed();
     }
-    timers_.rearm();
+    timers_->rearm();
 }
 
 void PageWindow::draw(const drawing::Region& region) {
     const double ratio = canvas_.ratio();
-    if (ratio <= 0) {
+    if (ratio <= 0 || !shown_) {
         return;  // not laid out yet: drawn when it is
     }
     drawing::View view{.ratio = ratio, .area = area_};
@@ -137,10 +150,10 @@ void PageWindow::draw(const drawing::Region& region) {
         const int rows = drawing::DeviceGrid(ratio).scaled(area_.height);
         if (device.height > rows) {
             canvas_.fillRect({0, rows, device.width, device.height - rows},
-                             form_.scene().window().backColour);
+                             shown_->form.scene().window().backColour);
         }
     }
-    drawing::drawScene(canvas_, form_.scene(), canvas_.pictureSizes(), view);
+    drawing::drawScene(canvas_, shown_->form.scene(), canvas_.pictureSizes(), view);
     if (!region.empty()) {
         canvas_.unclip();
     }

@@ -1,10 +1,14 @@
 // The window of a form on the page: draws the scene on the canvas, turns typed characters and
-// the touch buttons into KeyPress events and runs the timers. Nothing happens until the
-// start-up's box is closed: no tick, no key, and the first frame is drawn then.
+// the touch buttons into KeyPress events and runs the timers; or, watching a recording, shows
+// its scene and hands what is typed to the watching. There is one for the page's life, on its
+// one canvas; what it shows can be replaced (a recording opened in the play's place). Nothing
+// happens until the start-up's box is closed: no tick, no key, and the first frame is drawn
+// then.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "forms/drawing/scene_damage.h"
@@ -17,16 +21,36 @@ namespace forms::web {
 
 class PageWindow {
   public:
-    // The form has raised Load already, on `clock`. `commandKeys` are the characters the rules
-    // act on: the browser keeps its own use of every other key. `changed` runs after every
-    // event of the play that changed the scene, once it is drawn.
-    PageWindow(Form& form, BrowserClock& clock, std::span<const std::int16_t> commandKeys,
-               std::function<void()> changed);
+    // The canvas and the keys; nothing is shown yet. Every form shown is of `design` and runs
+    // on `clock`.
+    PageWindow(const FormDesign& design, BrowserClock& clock);
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
-    // The play starts: the timers' periods from now, as after a modal box, then the first frame.
+    // Where the characters typed on the page go; true keeps the browser from acting on one.
+    using Typed = std::function<bool(std::int16_t character)>;
+    // What the window shows: `form`'s scene, waking for `wakeUps`, every typed character
+    // (Escape as 27) handed to `typed`; `changed` runs after every event that changed the
+    // scene, once it is drawn.
+    struct Shown {
+        Form& form;
+        WakeUps& wakeUps;
+        Typed typed;
+        std::function<void()> changed;
+    };
+    // The play of `form`, which has raised Load already: its keys go to its rules, and
+    // `commandKeys`, the characters the rules act on, are kept from the browser, which keeps
+    // its own use of every other key.
+    static Shown play(Form& form, std::span<const std::int16_t> commandKeys,
+                      std::function<void()> changed);
+
+    // Shows `shown` in place of what was shown, from start() or run() on; until then it is
+    // still: nothing drawn, no tick, no key.
+    void show(Shown shown);
+    // The play starts: the timers' periods from now, as after a modal box, then run().
     void start();
+    // The first frame, then the wake-ups and the keys.
+    void run();
 
   private:
     // Whether the page should keep the browser from acting on the character too.
@@ -36,13 +60,12 @@ class PageWindow {
     // Draws `region` (logical pixels), or everything when it is empty.
     void draw(const drawing::Region& region);
 
-    Form& form_;
-    std::span<const std::int16_t> commandKeys_;
-    std::function<void()> changed_;
+    BrowserClock& clock_;
+    std::optional<Shown> shown_;
     drawing::Size area_;  // the client area, in logical pixels
     CanvasTarget canvas_;
-    drawing::SceneDamage damage_;
-    TimerDriver timers_;
+    std::optional<drawing::SceneDamage> damage_;
+    std::optional<TimerDriver> timers_;
     bool started_ = false;
 };
 

@@ -41,8 +41,8 @@ EM_JS(void, lapkor_stop_listening_for_visibility, (void* driver), {
 
 namespace forms::web {
 
-TimerDriver::TimerDriver(Form& form, BrowserClock& clock, std::function<void()> afterTicks)
-    : form_(form), clock_(clock), afterTicks_(std::move(afterTicks)) {
+TimerDriver::TimerDriver(WakeUps& wakeUps, BrowserClock& clock, std::function<void()> afterTicks)
+    : wakeUps_(wakeUps), clock_(clock), afterTicks_(std::move(afterTicks)) {
     if (lapkor_listen_for_visibility(this, &TimerDriver::visibilityChanged) != 0) {
         clock_.hide();
     }
@@ -55,7 +55,7 @@ TimerDriver::~TimerDriver() {
 
 void TimerDriver::rearm() {
     cancel();
-    const auto deadline = form_.scene().timers().nextDeadline();
+    const auto deadline = wakeUps_.nextWakeUp();
     if (!deadline || clock_.hidden()) {
         return;
     }
@@ -81,7 +81,7 @@ void TimerDriver::visibilityChanged(void* driver, int hidden) {
 
 void TimerDriver::wakeUp(void* driver) {
     auto& self = *static_cast<TimerDriver*>(driver);
-    self.form_.runDueTimersAfterWakeUp();
+    self.wakeUps_.wakeUp();
     self.afterTicks_();
 }
 

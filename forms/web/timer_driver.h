@@ -1,8 +1,9 @@
-// Drives the form's timers on the page's clock: one timeout armed at the schedule's next
-// deadline and armed again after every event, none while every timer is stopped. The deadlines
-// are absolute, so a late timeout never adds up to drift. While the page is hidden (another
-// tab, the window minimised, the screen off) no timeout is armed and the clock stands still,
-// so the play goes on where it was when the page is shown again, without a tick to catch up.
+// Drives the form's timers, or a watched recording, on the page's clock: one timeout armed at
+// the next deadline and armed again after every event, none while every timer is stopped. The
+// deadlines are absolute, so a late timeout never adds up to drift. While the page is hidden
+// (another tab, the window minimised, the screen off) no timeout is armed and the clock stands
+// still, so the play goes on where it was when the page is shown again, without a tick to catch
+// up.
 #pragma once
 
 #include <functional>
@@ -14,8 +15,9 @@ namespace forms::web {
 
 class TimerDriver {
   public:
-    // `clock` is the form's. `afterTicks` runs after every wake-up that raised ticks.
-    TimerDriver(Form& form, BrowserClock& clock, std::function<void()> afterTicks);
+    // `clock` is the one `wakeUps` runs on. `afterTicks` runs after every wake-up that raised
+    // ticks.
+    TimerDriver(WakeUps& wakeUps, BrowserClock& clock, std::function<void()> afterTicks);
     ~TimerDriver();
     TimerDriver(const TimerDriver&) = delete;
     TimerDriver& operator=(const TimerDriver&) = delete;
@@ -29,7 +31,7 @@ class TimerDriver {
     static void visibilityChanged(void* driver, int hidden);
     void cancel();
 
-    Form& form_;
+    WakeUps& wakeUps_;
     BrowserClock& clock_;
     std::function<void()> afterTicks_;
 };

@@ -15,46 +15,12 @@
 #include "forms/recorder.h"
 #include "headless/dump.h"
 #include "headless/replay.h"
+#include "recorded_play.h"
 
 namespace {
 
 using namespace window;
-
-// Keeps what it is given, and fails from its `failFrom`th append on.
-struct MemorySink final : forms::ScriptSink {
-    std::optional<std::string> append(std::string_view lines) override {
-        ++appends;
-        if (failFrom && appends >= *failFrom) {
-            return "no room left";
-        }
-        text += lines;
-        return std::nullopt;
-    }
-    std::string text;
-    int appends = 0;
-    std::optional<int> failFrom;
-};
-
-// The headless play with the recorder between the form and the rules.
-struct RecordedPlay {
-    forms::Scene scene{kLapkor};
-    forms::headless::RecordingMessageBox messageBox;
-    forms::headless::ScriptedRandom random;
-    forms::RecordingRandom recordingRandom{random};
-    logic::Lapkor rules{scene, {messageBox, recordingRandom}};
-    MemorySink sink;
-    std::vector<std::string> failures;
-    forms::Recorder recorder{rules, recordingRandom, scene, sink,
-                             [this](std::string_view problem) { failures.emplace_back(problem); }};
-    forms::headless::VirtualClock clock;
-    forms::Form form{scene, recorder, clock};
-
-    void advance(forms::Millis by) {
-        clock.advance(by);
-        form.runDueTimers();
-    }
-    void key(char c) { form.keyPress(static_cast<std::int16_t>(c)); }
-};
+using replay_test::RecordedPlay;
 
 // The script without its comment lines.
 std::vector<std::string> commands(const std::string& script) {

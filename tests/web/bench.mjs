@@ -47,8 +47,8 @@ console.log(`site bytes  ${bytes}, of them precompressed copies ${precompressed}
 // the server sent until the worker is active, so that its install is counted too.
 const slowMobile = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                     uploadThroughput: 0.75e6 / 8};
-async function firstVisit(network) {
-    const server = await serveSite();
+async function firstVisit(network, serving) {
+    const server = await serveSite(site, serving);
     const visitor = await launchChromium();
     const page = await visitor.context.newPage();
     if (network) {
@@ -68,10 +68,12 @@ async function firstVisit(network) {
     await server.close();
     return {box, sent, bodies};
 }
-for (const [label, network] of [["local", null], ["slow mobile", slowMobile]]) {
+// The files as they are, and the build's precompressed copies where the browser takes them.
+for (const [label, network, serving] of [["local", null, {}], ["slow mobile", slowMobile, {}],
+                                         ["slow mobile, precompressed", slowMobile, {precompressed: true}]]) {
     const visits = [];
     for (let i = 0; i < coldVisits; ++i) {
-        visits.push(await firstVisit(network));
+        visits.push(await firstVisit(network, serving));
     }
     const figures = (key) => visits.map((visit) => visit[key]).sort((a, b) => a - b);
     const box = figures("box");

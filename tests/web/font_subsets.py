@@ -4,16 +4,20 @@
 
 every character a caption can show (CHARACTERS, which the build writes from the design) has in
 each subset the glyph of the whole face, drawn, hinted and spaced the same; the subsets carry
-none of the names the faces' licence reserves, and the licence is in the site beside them.
+none of the names the faces' licence reserves, and the licence is in the site beside them; and
+cutting a face again makes the same bytes (a new file would make a new offline worker).
 """
 import re
+import subprocess
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 
 from fontTools.ttLib import TTFont
 
 FACES = Path("/usr/share/fonts/truetype/liberation2")
+CUTTER = Path(__file__).resolve().parents[2] / "web/subset_font.py"
 LICENCE = Path("/usr/share/doc/fonts-liberation2/copyright")
 STYLES = {"Bold": "Bold", "BoldItalic": "Bold Italic"}
 
@@ -81,6 +85,15 @@ class Subsets(unittest.TestCase):
             self.assertEqual(name.getDebugName(6), f"LapkorSans-{style}")
             for notice in [0, 13, 14]:  # copyright, licence, licence address
                 self.assertEqual(name.getDebugName(notice), whole["name"].getDebugName(notice))
+
+    def test_cutting_a_face_again_makes_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            again = Path(folder) / "again.woff2"
+            characters = Path(folder) / "characters.txt"
+            characters.write_text(self.characters + "\n", encoding="utf-8")
+            subprocess.run([sys.executable, CUTTER, FACES / "LiberationSans-Bold.ttf", characters,
+                            again, "Lapkor Sans"], check=True)
+            self.assertEqual(again.read_bytes(), (self.site / "LapkorSans-Bold.woff2").read_bytes())
 
     def test_the_licence_is_in_the_site(self):
         self.assertEqual((self.site / "LapkorSans-LICENSE.txt").read_bytes(), LICENCE.read_bytes())

@@ -18,12 +18,32 @@ const types = {
     ".webmanifest": "application/manifest+json",
 };
 
+// The copy of `file` in the first encoding the request accepts that the site has one in, else
+// `body`; says which in `headers`.
+async function encoded(file, body, request, headers) {
+    headers.Vary = "Accept-Encoding";
+    const accepted = (request.headers["accept-encoding"] ?? "").split(/\s*,\s*/);
+    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+        if (accepted.includes(encoding)) {
+            const copy = await readFile(file + suffix).catch(() => null);
+            if (copy) {
+                headers["Content-Encoding"] = encoding;
+                return copy;
+            }
+        }
+    }
+    return body;
+}
+
 // Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
 // other address is a 404. Like common static servers it sends Last-Modified and answers a
 // request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
 // sent: its address, status and body bytes. serve(folder) puts another build in its place;
 // hold(name) keeps the answers for that file back until the function it returns is called.
-export async function serveSite(folder = site) {
+// With `redirectFolder` the folder's own address is sent on to its index.html, as some servers do;
+// with `precompressed` a file's Brotli or gzip copy beside it is sent where the browser takes it,
+// as a server set up for the build's precompressed copies does.
+export async function serveSite(folder = site, {redirectFolder = false, precompressed = false} = {}) {
     const requests = [];
     const transfers = [];
     const held = new Map();
@@ -39,6 +59,10 @@ export async function serveSite(folder = site) {
             response.writeHead(status, headers);
             response.end(body);
         };
+        if (redirectFolder && url.pathname === subfolder) {
+            answer(302, {Location: `${subfolder}index.html`});
+            return;
+        }
         try {
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");
@@ -53,7 +77,7 @@ export async function serveSite(folder = site) {
                 return;
             }
             headers["Content-Type"] = types[path.extname(name)] ?? "application/octet-stream";
-            answer(200, headers, body);
+            answer(200, headers, precompressed ? await encoded(file, body, request, headers) : body);
         } catch {
             answer(404, {});
         }

@@ -16,10 +16,10 @@ async function buildOf(folder) {
     return JSON.parse(first.replace(/^const build = /, "").replace(/;$/, ""));
 }
 
-// A browser with a fresh profile and a server of its own, every console message collected;
-// `before` is given the server before the page is opened.
-async function visit(t, before = () => {}) {
-    const server = await serveSite();
+// A browser with a fresh profile and a server of its own (`serving`: its options), every
+// console message collected; `before` is given the server before the page is opened.
+async function visit(t, {before = () => {}, serving = {}} = {}) {
+    const server = await serveSite(site, serving);
     before(server);
     const browser = await launchChromium();
     t.after(async () => {
@@ -161,22 +161,29 @@ function bodiesSent(server) {
     return counts;
 }
 
-test("a first visit downloads every file once, under 200 kB in all, and the worker keeps each", async (t) => {
-    const {server, page, messages} = await visit(t);
-    await whenActive(page);
-    const build = await buildOf(site);
-    const names = Object.keys(build.files);
-    assert.deepEqual(bodiesSent(server), Object.fromEntries(
-        [...names, "sw.js"].sort().map((name) => [name, 1])));
-    const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
-    assert.ok(bytes < 200000, `${bytes} bytes`);
-    assert.deepEqual(await cachedDigests(page, names), build.files);
-    assert.deepEqual(messages, []);
-});
+// Over a server that sends the build's precompressed copies, as the README sets one up, and over
+// one that sends the files as they are.
+for (const precompressed of [true, false]) {
+    const server = precompressed ? "precompressed copies" : "plain files";
+    test(`a first visit downloads every file once, and the worker keeps each (${server})`, async (t) => {
+        const {server, page, messages} = await visit(t, {serving: {precompressed}});
+        await whenActive(page);
+        const build = await buildOf(site);
+        const names = Object.keys(build.files);
+        assert.deepEqual(bodiesSent(server), Object.fromEntries(
+            [...names, "sw.js"].sort().map((name) => [name, 1])));
+        const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
+        // Sent as they are, the files grow with the game; the goal holds for a server set up
+        // as the README says.
+        assert.ok(!precompressed || bytes < 200000, `${bytes} bytes`);
+        assert.deepEqual(await cachedDigests(page, names), build.files);
+        assert.deepEqual(messages, []);
+    });
+}
 
 test("a file changed between the page's load and the install is fetched again, past the cache", async (t) => {
     let release;
-    const {server, page, messages} = await visit(t, (server) => { release = server.hold("sw.js"); });
+    const {server, page, messages} = await visit(t, {before: (server) => { release = server.hold("sw.js"); }});
     const second = await serveSecondBuild(t, server, {sameTimes: true});
     release();
     await whenActive(page);
@@ -221,6 +228,17 @@ test("after one visit the worker controls the page, which loads and plays with n
         }
         return false;
     }, null, {timeout: 10000});
+    assert.deepEqual(messages, []);
+});
+
+test("where the server sends the folder on to its index.html, the page still opens offline there", async (t) => {
+    const {server, browser, page, messages} = await visit(t, {serving: {redirectFolder: true}});
+    assert.equal(await reloadControlled(page), `${server.url}sw.js`);
+    await server.close();
+    await browser.context.setOffline(true);
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    assert.equal(page.url(), server.url);
     assert.deepEqual(messages, []);
 });
 

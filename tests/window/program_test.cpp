@@ -145,6 +145,10 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
         {{"game.txt"}, 2, "", "lapkor: unexpected argument 'game.txt'."},
         {{"-platform"}, 2, "", "lapkor: Missing value after '-platform'."},
         {{"--record"}, 2, "", "lapkor: Missing value after '--record'."},
+        {{"--watch", "a.txt", "--record", "b.txt"},
+         2,
+         "",
+         "lapkor: --watch and --record cannot go together."},
         {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display ':9999'"},
     };
     for (const auto& c : cases) {
@@ -160,6 +164,40 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
             EXPECT_TRUE(run.errors.startsWith(c.error)) << what << ": " << run.errors.data();
             EXPECT_EQ(run.errors.count('\n'), 1) << what << ": " << run.errors.data();
         }
+    }
+}
+
+// A file that is not a whole recording is refused with the replay's message before a display
+// is looked for, so no window can open.
+TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
+    startCoreApplication();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const struct {
+        const char* name;
+        const char* text;  // none: no such file
+        const char* error;
+    } cases[] = {
+        {"empty.txt", "", "'empty.txt': not a recording: it has no 'load'"},
+        {"picture.png", "\x89PNG\r\n", "'picture.png': line 1: unknown command '\\x89PNG'"},
+        {"bad.txt", "# 0 ms\nload\n# 130 ms\ntimer3\n",
+         "'bad.txt': line 4: unknown command 'timer3'"},
+        {"missing.txt", nullptr, "cannot read 'missing.txt': No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        if (c.text != nullptr) {
+            QFile file(scratch.filePath(c.name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+        }
+        QProcess program;
+        program.setProcessEnvironment(withoutADisplay());
+        program.setWorkingDirectory(scratch.path());
+        program.start(kProgram, {"--watch", c.name});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 2) << c.name;
+        EXPECT_EQ(program.readAllStandardError().toStdString(),
+                  std::string("lapkor: ") + c.error + "\n");
     }
 }
 
@@ -311,6 +349,16 @@ class UnderXvfb : public ::testing::Test {
         xcb_flush(connection_);
     }
 
+    // The scene at the end of a script, drawn by lapkor-screenshot; kept as program_test_NAME.png.
+    QImage drawnByScreenshot(const QString& script, const QString& name) {
+        const QString drawn = QDir::current().filePath("program_test_" + name + ".png");
+        QProcess replay;
+        replay.start(kScreenshot, {drawn, script});
+        EXPECT_TRUE(replay.waitForFinished(20000));
+        EXPECT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
+        return QImage(drawn).convertToFormat(QImage::Format_RGB32);
+    }
+
     // Starts the program, closes its start-up box and gives the play's window.
     xcb_window_t startPlay(QProcess& lapkor, const QStringList& arguments) {
         lapkor.setProcessEnvironment(environment_);
@@ -405,17 +453,66 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
     }
     EXPECT_TRUE(script.endsWith("\nkey 112\n")) << "nothing happens while paused";
 
-    const QString drawn = scratch.filePath("replayed.png");
-    QProcess replay;
-    replay.start(kScreenshot, {drawn, recording});
-    ASSERT_TRUE(replay.waitForFinished(20000));
-    ASSERT_EQ(replay.exitCode(), 0) << replay.readAllStandardError().toStdString();
-    const QImage replayed = QImage(drawn).convertToFormat(QImage::Format_RGB32);
-    const int differing = differingPixels(last, replayed);
-    EXPECT_EQ(differing, 0);
-    if (differing != 0) {
-        replayed.save(QDir::current().filePath("program_test_replayed.png"));
+    const QImage replayed = drawnByScreenshot(recording, "replayed");
+    ASSERT_EQ(replayed.size(), last.size());
+    EXPECT_EQ(differingPixels(last, replayed), 0);
+}
+
+// The recording watched in the window: paused part-way it shows the file cut at the line it
+// names, what is typed meanwhile moves nothing, and at 16 x it ends on the replay's last frame.
+TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("play.txt");
+    QProcess recorder;
+    const xcb_window_t played = startPlay(recorder, {"--record", recording});
+    for (const char* key : {"4", "4", "p", "o", "6", "6", "6", "6", "4", "6", "6", "6"}) {
+        typeInto(played, key);
+        QThread::msleep(250);
     }
+    EXPECT_EQ(closeAndFinish(recorder, played), "");
+    const QImage end = drawnByScreenshot(recording, "watched_end_drawn");
+    ASSERT_FALSE(end.isNull());
+
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {"--watch", recording});
+    const xcb_window_t window = findWindow("^Form1$");
+    QThread::msleep(1500);
+    typeInto(window, "space");
+    ASSERT_TRUE(lapkor.waitForReadyRead(5000));
+    const QByteArray paused = lapkor.readAllStandardOutput();
+    ASSERT_TRUE(paused.startsWith("paused at line ")) << paused.data();
+    const int line = paused.mid(15).trimmed().toInt();
+
+    QFile whole(recording);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = whole.readAll().split('\n');
+    ASSERT_LT(line, lines.size() - 1) << "paused before the end";
+    const QString cut = scratch.filePath("cut.txt");
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.mid(0, line).join('\n') + '\n');
+    }
+    const QImage atPause = drawnByScreenshot(cut, "watched_paused_drawn");
+    EXPECT_TRUE(eventually(window, "watched_paused",
+                           [&](const QImage& s) { return differingPixels(s, atPause) == 0; }));
+    for (const char* key : {"4", "4", "o", "p"}) {
+        typeInto(window, key);
+    }
+    QThread::msleep(500);
+    EXPECT_EQ(differingPixels(screenshot(window), atPause), 0) << "the pause holds, keys or not";
+
+    for (const char* key : {"plus", "plus", "plus", "plus", "space"}) {
+        typeInto(window, key);
+    }
+    EXPECT_TRUE(eventually(window, "watched_end",
+                           [&](const QImage& s) { return differingPixels(s, end) == 0; }));
+    typeInto(window, "Escape");
+    EXPECT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
 }
 
 TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {

@@ -1,7 +1,9 @@
 // A libFuzzer target over the input of lapkor-replay. Whatever the bytes, the driver must run
 // the script to its end (status 0, nothing on standard error) or stop at a bad line with one
-// "line N: what is wrong" line and status 2; every dump must be one line of valid JSON. A
-// crash, a hang or a sanitizer report is a fault.
+// "line N: what is wrong" line and status 2; every dump must be one line of valid JSON. The
+// same bytes, read as a recording to watch, must be refused with a message or be watched to
+// their last event, every wake-up raising one at least. A crash, a hang or a sanitizer report
+// is a fault.
 //
 // A limit of this harness, not of the driver: `advance` may move the clock by up to
 // 2147483647 ms a line, nearly 25 days of play, which takes minutes to run and would pass
@@ -19,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/playback.h"
+#include "headless/headless_play.h"
 #include "headless/replay.h"
 
 namespace {
@@ -87,6 +91,36 @@ bool isErrorLine(const std::string& err) {
            err.find('\n') == err.size() - 1;
 }
 
+// Watches the bytes as a recording at 16 x, on a clock that jumps to each wake-up.
+void watch(std::string_view bytes) {
+    auto read = forms::readRecording(window::kLapkor, bytes);
+    if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+        if (error->message().empty() || error->message().find('\n') != std::string::npos) {
+            std::abort();
+        }
+        return;
+    }
+    const std::size_t events = std::get<forms::Recording>(read).events.size();
+    headless::HeadlessPlay play;
+    forms::headless::VirtualClock frontEnd;
+    forms::Playback playback(std::get<forms::Recording>(std::move(read)),
+                             {play.form, play.random, play.clock}, frontEnd);
+    for (int step = 0; step < 4; ++step) {
+        playback.typed('+');
+    }
+    std::size_t wakeUps = 0;
+    while (const auto wake = playback.nextWakeUp()) {
+        if (*wake < frontEnd.now() || ++wakeUps > events) {
+            std::abort();
+        }
+        frontEnd.advance(*wake - frontEnd.now());
+        playback.wakeUp();
+    }
+    if (!playback.finished()) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -103,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    watch(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -1,0 +1,24 @@
+// `lapkor --watch FILE`: a recorded play watched in the game's own window, through the same
+// form, rules and drawing as a play, on the real clock. The start-up box is not shown and
+// what the watcher types goes to the watching only: Space pauses and resumes (and says on
+// standard output at which line of the file), "+" and "-" change the speed, Escape closes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "forms/form.h"
+#include "forms/qt/pictures.h"
+#include "forms/script/recording.h"
+
+namespace app {
+
+// The recording in the file at `path`, or the one line that says what is wrong with it.
+std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path);
+
+// Watches `recording` until the window is closed; gives the exit status.
+int watchInWindow(forms::Recording recording, const forms::Clock& clock,
+                  const forms::qt::Pictures& pictures);
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "forms/playback.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+namespace forms {
+
+namespace {
+
+constexpr std::int16_t kPause = ' ';
+constexpr std::int16_t kFaster = '+';
+constexpr std::int16_t kSlower = '-';
+constexpr std::int16_t kStop = 27;  // Escape
+
+}  // namespace
+
+Playback::Playback(Recording recording, WatchedPlay play, const Clock& frontEnd)
+    : recording_(std::move(recording)), play_(play), frontEnd_(frontEnd), clock_(frontEnd.now()) {
+    raiseNext();
+}
+
+void Playback::wakeUp() {
+    const Millis now = clock_.recordingTime(frontEnd_.now());
+    while (!finished() && nextDue() <= now) {
+        raiseNext();
+    }
+}
+
+std::optional<Millis> Playback::nextWakeUp() const {
+    if (finished()) {
+        return std::nullopt;
+    }
+    return clock_.frontEndTime(nextDue());
+}
+
+WatchingKey Playback::typed(std::int16_t character) {
+    const Millis now = frontEnd_.now();
+    switch (character) {
+        case kPause:
+            if (clock_.paused()) {
+                clock_.resume(now);
+            } else {
+                clock_.pause(now);
+            }
+            return WatchingKey::Taken;
+        case kFaster:
+            clock_.faster(now);
+            return WatchingKey::Taken;
+        case kSlower:
+            clock_.slower(now);
+            return WatchingKey::Taken;
+        case kStop:
+            return WatchingKey::Stop;
+        default:
+            return WatchingKey::Ignored;
+    }
+}
+
+Millis Playback::nextDue() const {
+    const RecordedEvent& event = recording_.events[next_];
+    const TimerSchedule& timers = play_.form.scene().timers();
+    // When the play would have raised it by the schedule alone.
+    Millis scheduled = last_;
+    if (const auto* tick = std::get_if<script::Tick>(&event.event)) {
+        if (timers[tick->timer].enabled()) {
+            scheduled = std::max(last_, timers[tick->timer].deadline());
+        }
+    }
+    if (event.time == RecordedEvent::kNoTime || next_ == 0) {
+        return scheduled;
+    }
+    return std::max(last_, event.time - skipped_.value_or(event.time - scheduled));
+}
+
+void Playback::raiseNext() {
+    const Millis due = nextDue();
+    const RecordedEvent& event = recording_.events[next_];
+    if (event.time != RecordedEvent::kNoTime && next_ > 0 && !skipped_) {
+        skipped_ = event.time - due;
+    }
+    const std::size_t drawsStart = next_ == 0 ? 0 : recording_.events[next_ - 1].drawsEnd;
+    for (std::size_t draw = drawsStart; draw < event.drawsEnd; ++draw) {
+        play_.random.queue(recording_.draws[draw]);
+    }
+    play_.clock.advance(due - play_.clock.now());
+    last_ = due;
+    ++next_;
+    Form& form = play_.form;
+    std::visit(
+        [&form, due](const auto& command) {
+            using Command = std::decay_t<decltype(command)>;
+            if constexpr (std::is_same_v<Command, script::Load>) {
+                form.load();
+            } else if constexpr (std::is_same_v<Command, script::Key>) {
+                form.keyPress(command.code);
+            } else {
+                form.scene().timers().setNow(due);
+                form.scene().timers().bookNextTick(command.timer);
+                form.raiseTimer(command.timer);
+            }
+        },
+        event.event);
+}
+
+}  // namespace forms

@@ -1,0 +1,51 @@
+// A headless play with the recorder between the form and the rules, its recording kept in
+// memory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/recorder.h"
+#include "headless/headless_play.h"
+
+namespace replay_test {
+
+// Keeps what it is given, and fails from its `failFrom`th append on.
+struct MemorySink final : forms::ScriptSink {
+    std::optional<std::string> append(std::string_view lines) override {
+        ++appends;
+        if (failFrom && appends >= *failFrom) {
+            return "no room left";
+        }
+        text += lines;
+        return std::nullopt;
+    }
+    std::string text;
+    int appends = 0;
+    std::optional<int> failFrom;
+};
+
+// The headless play with the recorder between the form and the rules.
+struct RecordedPlay {
+    forms::Scene scene{window::kLapkor};
+    forms::headless::RecordingMessageBox messageBox;
+    forms::headless::ScriptedRandom random;
+    forms::RecordingRandom recordingRandom{random};
+    logic::Lapkor rules{scene, {messageBox, recordingRandom}};
+    MemorySink sink;
+    std::vector<std::string> failures;
+    forms::Recorder recorder{rules, recordingRandom, scene, sink,
+                             [this](std::string_view problem) { failures.emplace_back(problem); }};
+    forms::headless::VirtualClock clock;
+    forms::Form form{scene, recorder, clock};
+
+    void advance(forms::Millis by) {
+        clock.advance(by);
+        form.runDueTimers();
+    }
+    void key(char c) { form.keyPress(static_cast<std::int16_t>(c)); }
+};
+
+}  // namespace replay_test

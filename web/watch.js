@@ -1,0 +1,104 @@
+"use strict";
+// The page's recordings: "Uložit záznam" saves the play so far as a text file, "Přehrát záznam"
+// (or a file dropped on the page) opens one to watch, and the watching's own controls pause it
+// and change its speed, for a touch screen as for a keyboard. The module connects to it once it
+// runs; the file is read and written by the browser and sent nowhere.
+const lapkorRecordings = (() => {
+    const element = (id) => document.getElementById(id);
+    // A recording of nine hours of play is some 24 MB; anything much larger is no recording.
+    const largest = 128 << 20;
+    const speeds = ["¼×", "½×", "1×", "2×", "4×", "8×", "16×"];
+    let actions = null;
+    let opened = null;
+    let openedName = "";
+
+    const say = (text) => {
+        const problem = element("recording-problem");
+        problem.textContent = text;
+        problem.hidden = text === "";
+    };
+    const open = async (file) => {
+        if (!actions || !file || element("box").open) {
+            return;
+        }
+        openedName = file.name;
+        if (file.size > largest) {
+            say(`Soubor „${file.name}“ je na záznam hry příliš velký.`);
+            return;
+        }
+        opened = new Uint8Array(await file.arrayBuffer());
+        say("");
+        actions.opened(opened.length);
+    };
+    // The buttons never take the focus, so that Space and the game's keys go on reaching the
+    // window rather than pressing a button.
+    const button = (id, click) => {
+        element(id).addEventListener("pointerdown", (event) => event.preventDefault());
+        element(id).addEventListener("click", click);
+    };
+    const twoDigits = (n) => String(n).padStart(2, "0");
+
+    return {
+        connect(connected) {
+            actions = connected;
+            const picker = element("recording-file");
+            button("watch-recording", () => picker.click());
+            picker.addEventListener("change", () => {
+                open(picker.files[0]);
+                picker.value = "";
+            });
+            addEventListener("dragover", (event) => event.preventDefault());
+            addEventListener("drop", (event) => {
+                event.preventDefault();
+                open(event.dataTransfer.files[0]);
+            });
+            element("recording-problem").addEventListener("click", () => say(""));
+            element("watch-recording").disabled = false;
+            button("save-recording", () => actions.save());
+            // The controls type the watching's keys, as the touch keys type the game's.
+            const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key, cancelable: true}));
+            button("watch-pause", () => type(" "));
+            button("watch-slower", () => type("-"));
+            button("watch-faster", () => type("+"));
+            button("watch-stop", () => type("Escape"));
+        },
+        offerSaving() {
+            element("save-recording").disabled = false;
+        },
+        // Saved under the time of saving: lapkor-20261218-223045.txt.
+        save(bytes) {
+            const now = new Date();
+            const link = document.createElement("a");
+            link.download = `lapkor-${now.getFullYear()}${twoDigits(now.getMonth() + 1)}` +
+                `${twoDigits(now.getDate())}-${twoDigits(now.getHours())}` +
+                `${twoDigits(now.getMinutes())}${twoDigits(now.getSeconds())}.txt`;
+            link.href = URL.createObjectURL(new Blob([bytes], {type: "text/plain"}));
+            link.click();
+            setTimeout(() => URL.revokeObjectURL(link.href), 0);
+        },
+        takeOpened() {
+            const bytes = opened;
+            opened = null;
+            return bytes;
+        },
+        refuse(line, problem) {
+            say(line > 0 ? `Soubor „${openedName}“ nejde přehrát: chyba na řádku ${line} (${problem}).`
+                         : `Soubor „${openedName}“ není záznam hry (${problem}).`);
+        },
+        // Watching ends in a new play, which is the page loaded afresh.
+        stop() {
+            element("new-play").click();
+        },
+        showWatching({paused, speed, line, finished}) {
+            element("save-recording").hidden = true;
+            // The game's keys do nothing while a recording plays.
+            document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = true; });
+            element("watch-controls").hidden = false;
+            element("watch-pause").textContent = paused ? "Pokračovat" : "Pozastavit";
+            element("watch-speed").textContent = speeds[speed + 2];
+            element("watch-status").textContent =
+                finished ? `Konec záznamu (řádek ${line})` :
+                paused ? `Pozastaveno na řádku ${line}` : "Přehrává se záznam";
+        },
+    };
+})();

@@ -12,9 +12,12 @@ const lapkorRecordings = (() => {
     let opened = null;
     let openedName = "";
 
-    const say = (text) => {
+    // The player reads the page's Czech; the replay's own words for what is wrong are kept
+    // beside it, for whoever looks closer at the note.
+    const say = (text, detail = "") => {
         const problem = element("recording-problem");
         problem.textContent = text;
+        problem.title = detail;
         problem.hidden = text === "";
     };
     const open = async (file) => {
@@ -82,8 +85,8 @@ const lapkorRecordings = (() => {
             return bytes;
         },
         refuse(line, problem) {
-            say(line > 0 ? `Soubor „${openedName}“ nejde přehrát: chyba na řádku ${line} (${problem}).`
-                         : `Soubor „${openedName}“ není záznam hry (${problem}).`);
+            say(line > 0 ? `Soubor „${openedName}“ nejde přehrát: chyba na řádku ${line}.`
+                         : `Soubor „${openedName}“ není záznam hry.`, problem);
         },
         // Watching ends in a new play, which is the page loaded afresh.
         stop() {

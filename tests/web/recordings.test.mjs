@@ -105,14 +105,17 @@ test("a file that is no recording is refused with its line, and the play goes on
     const {page, messages} = await startPlay(browser, server.url);
     const cases = [
         {text: "# 0 ms\nload\n# 130 ms\nrandom 2\ntimer1\n",
-         said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 4 (random number '2' is not in [0, 1))."},
-        {text: "", said: "Soubor „bad.txt“ není záznam hry (not a recording: it has no 'load')."},
-        {text: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 1 (unknown command '\\x89PNG')."},
+         said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 4.",
+         detail: "random number '2' is not in [0, 1)"},
+        {text: "", said: "Soubor „bad.txt“ není záznam hry.", detail: "not a recording: it has no 'load'"},
+        {text: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 1.",
+         detail: "unknown command '\\x89PNG'"},
     ];
-    for (const {text, said} of cases) {
+    for (const {text, said, detail} of cases) {
         await open(page, "bad.txt", text);
         await page.waitForSelector("#recording-problem:not([hidden])");
         assert.equal(await page.textContent("#recording-problem"), said);
+        assert.equal(await page.getAttribute("#recording-problem", "title"), detail);
     }
     assert.equal(await page.isHidden("#watch-controls"), true);
     // The play is the same play: its keys still act, and its recording holds them.

@@ -38,11 +38,8 @@ PlatformStart::~PlatformStart() {
     qInstallMessageHandler(previous_);
     for (const HeldMessage& message : held()) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        if (previous_ != nullptr) {
-            previous_(message.type, context, message.text);
-        } else {
-            qt_message_output(message.type, context, message.text);
-        }
+        // Through whichever handler is installed again, Qt's own or one set before.
+        qt_message_output(message.type, context, message.text);
     }
     held().clear();
 }

@@ -17,13 +17,17 @@ constexpr std::int16_t kStop = 27;  // Escape
 
 Playback::Playback(Recording recording, WatchedPlay play, const Clock& frontEnd)
     : recording_(std::move(recording)), play_(play), frontEnd_(frontEnd), clock_(frontEnd.now()) {
-    raiseNext();
+    raiseNext(nextDue());
 }
 
 void Playback::wakeUp() {
     const Millis now = clock_.recordingTime(frontEnd_.now());
-    while (!finished() && nextDue() <= now) {
-        raiseNext();
+    while (!finished()) {
+        const Millis due = nextDue();
+        if (due > now) {
+            break;
+        }
+        raiseNext(due);
     }
 }
 
@@ -60,21 +64,22 @@ WatchingKey Playback::typed(std::int16_t character) {
 Millis Playback::nextDue() const {
     const RecordedEvent& event = recording_.events[next_];
     const TimerSchedule& timers = play_.form.scene().timers();
+    // The time of the event raised last, on the recording's clock.
+    const Millis last = play_.clock.now();
     // When the play would have raised it by the schedule alone.
-    Millis scheduled = last_;
+    Millis scheduled = last;
     if (const auto* tick = std::get_if<script::Tick>(&event.event)) {
         if (timers[tick->timer].enabled()) {
-            scheduled = std::max(last_, timers[tick->timer].deadline());
+            scheduled = std::max(last, timers[tick->timer].deadline());
         }
     }
-    if (event.time == RecordedEvent::kNoTime || next_ == 0) {
+    if (event.time == RecordedEvent::kNoTime || !skipped_) {
         return scheduled;
     }
-    return std::max(last_, event.time - skipped_.value_or(event.time - scheduled));
+    return std::max(last, event.time - *skipped_);
 }
 
-void Playback::raiseNext() {
-    const Millis due = nextDue();
+void Playback::raiseNext(Millis due) {
     const RecordedEvent& event = recording_.events[next_];
     if (event.time != RecordedEvent::kNoTime && next_ > 0 && !skipped_) {
         skipped_ = event.time - due;
@@ -84,7 +89,6 @@ void Playback::raiseNext() {
         play_.random.queue(recording_.draws[draw]);
     }
     play_.clock.advance(due - play_.clock.now());
-    last_ = due;
     ++next_;
     Form& form = play_.form;
     std::visit(

@@ -51,15 +51,14 @@ class Playback final : public WakeUps {
   private:
     // When the next event falls due on the recording's clock.
     Millis nextDue() const;
-    void raiseNext();
+    // Raises the next event at `due`, its time on the recording's clock (nextDue).
+    void raiseNext(Millis due);
 
     Recording recording_;
     WatchedPlay play_;
     const Clock& frontEnd_;
     PlaybackClock clock_;
     std::size_t next_ = 0;
-    // The time of the event raised last, on the recording's clock.
-    Millis last_ = 0;
     // How far the recording's time comments run ahead of the watching: the time the start-up
     // box was open, which is not watched. Taken at the first event after Load that has one.
     std::optional<Millis> skipped_;

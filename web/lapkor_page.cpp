@@ -110,7 +110,7 @@ struct Play {
 struct Watch final : forms::WakeUps {
     Watch(forms::Recording recording, const forms::web::BrowserClock& clock,
           std::function<void()> ended)
-        : playback(std::move(recording), {play.form, play.random, play.clock}, clock),
+        : playback(std::move(recording), play.watched(), clock),
           announcer(play.scene),
           ended_(std::move(ended)) {}
 
@@ -136,10 +136,7 @@ struct Game {
                  .watch = [this](const std::string& text) { watch(text); }}) {}
 
     void start() {
-        play.emplace(clock, [this] {
-            page.start();
-            files.offerSaving();
-        });
+        play.emplace(clock, [this] { begin(); });
         play->form.load();
         // What the start-up put on the panel is there before the play starts; only changes are
         // said.
@@ -147,9 +144,14 @@ struct Game {
         page.show(forms::web::PageWindow::play(play->form, logic::Lapkor::kCommandKeys,
                                                [this] { play->announcer->changed(); }));
         if (!play->messageBox.isOpen()) {
-            page.start();
-            files.offerSaving();
+            begin();
         }
+    }
+
+    // The play starts once its box is closed; from then on it can be saved.
+    void begin() {
+        page.start();
+        files.offerSaving();
     }
 
     // A bad file is refused and what is shown goes on; a good one takes its place.

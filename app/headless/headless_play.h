@@ -6,6 +6,7 @@
 #include "forms/headless/recording_message_box.h"
 #include "forms/headless/scripted_random.h"
 #include "forms/headless/virtual_clock.h"
+#include "forms/playback.h"
 #include "forms/scene.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
@@ -25,6 +26,8 @@ struct HeadlessPlay {
         clock.advance(by);
         form.runDueTimers();
     }
+    // The parts a watched recording drives.
+    forms::WatchedPlay watched() { return {form, random, clock}; }
 };
 
 }  // namespace headless

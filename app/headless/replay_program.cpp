@@ -36,11 +36,16 @@ int refuse(std::ostream& err, const std::string& what) {
     return 2;
 }
 
+// The error a stream's buffer kept, where it keeps one; 0 if none.
+int errorOf(const std::ios& stream) {
+    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf());
+    return buffer != nullptr ? buffer->error() : 0;
+}
+
 // Why a stream failed, where its buffer knows.
 std::string reason(const std::ios& stream) {
-    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(stream.rdbuf());
-    return buffer != nullptr && buffer->error() != 0 ? std::strerror(buffer->error())
-                                                     : "input/output error";
+    const int error = errorOf(stream);
+    return error != 0 ? std::strerror(error) : "input/output error";
 }
 
 // 0 once all that went to `out` is written; otherwise 2, and why not.
@@ -57,8 +62,7 @@ int play(std::istream& in, const std::string& name, std::ostream& out, std::ostr
     if (status == 2 || written(out, err) != 0) {
         return 2;
     }
-    const auto* buffer = dynamic_cast<const DescriptorBuffer*>(in.rdbuf());
-    if (status != 0 || (buffer != nullptr && buffer->error() != 0)) {
+    if (status != 0 || errorOf(in) != 0) {
         return refuse(err, "cannot read " + name + ": " + reason(in));
     }
     return 0;

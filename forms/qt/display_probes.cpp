@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QSet>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,10 @@ QStringList pluginFolders(const std::optional<std::string>& pluginPath) {
     return folders;
 }
 
-// Reads the names in each plugin's metadata, which Qt keeps apart from its code: nothing is
-// loaded.
-bool hasPlugin(const QStringList& folders, std::string_view name) {
-    const QString wanted = QString::fromUtf8(name.data(), qsizetype(name.size()));
+// The names of every plugin in `folders`, in lower case, as Qt matches them in any case. Read
+// from each plugin's metadata, which Qt keeps apart from its code: nothing is loaded.
+QSet<QString> pluginNames(const QStringList& folders) {
+    QSet<QString> names;
     for (const QString& folder : folders) {
         const QDir directory(folder);
         for (const QString& file : directory.entryList(QDir::Files)) {
@@ -45,13 +46,11 @@ bool hasPlugin(const QStringList& folders, std::string_view name) {
                                       .toObject()
                                       .value(QStringLiteral("Keys"))
                                       .toArray()) {
-                if (key.toString().compare(wanted, Qt::CaseInsensitive) == 0) {
-                    return true;
-                }
+                names.insert(key.toString().toLower());
             }
         }
     }
-    return false;
+    return names;
 }
 
 void silent(const char*, va_list) {}
@@ -86,11 +85,13 @@ bool displayAnswers(const char* display) {
 }  // namespace
 
 DisplayProbes machineProbes(const std::optional<std::string>& pluginPath) {
-    return {[](const char* name) -> const char* { return std::getenv(name); },
-            [folders = pluginFolders(pluginPath)](std::string_view name) {
-                return hasPlugin(folders, name);
-            },
-            compositorAnswers, displayAnswers};
+    return {
+        [](const char* name) -> const char* { return std::getenv(name); },
+        // The folders are read once, however many platforms are tried.
+        [names = pluginNames(pluginFolders(pluginPath))](std::string_view name) {
+            return names.contains(QString::fromUtf8(name.data(), qsizetype(name.size())).toLower());
+        },
+        compositorAnswers, displayAnswers};
 }
 
 }  // namespace forms::qt

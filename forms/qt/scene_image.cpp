@@ -3,17 +3,24 @@
 #include <QPainter>
 
 #include "forms/drawing/device_grid.h"
-#include "forms/qt/qgeometry.h"
-#include "forms/qt/scene_painter.h"
+#include "forms/drawing/scene_drawing.h"
+#include "forms/qt/painter_canvas.h"
 
 namespace forms::qt {
 
 QImage renderScene(const Scene& scene, const Pictures& pictures, double ratio) {
-    const QSize area = toQSize(drawing::clientSize(scene.design()));
-    QImage image(area * ratio, QImage::Format_RGB32);
+    const drawing::Size area = drawing::clientSize(scene.design());
+    const drawing::DeviceGrid grid(ratio);
+    QImage image(grid.scaled(area.width), grid.scaled(area.height), QImage::Format_RGB32);
+    {
+        // Drawn in device pixels, as the window's painter draws, so that any ratio works: an
+        // image's own pixel ratio would not go below 1 while it is painted.
+        QPainter painter(&image);
+        PainterCanvas canvas(painter, pictures);
+        drawing::drawScene(canvas, scene, pictures.sizes,
+                           {.ratio = ratio, .area = area, .toDraw = {}});
+    }
     image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    paint(painter, scene, pictures, area);
     return image;
 }
 

@@ -98,7 +98,10 @@ ScriptLine readCommand(const FormDesign& design, const std::vector<std::string_v
     const std::string_view name = w[0];
     const std::size_t arguments =
         name == "key" || name == "random" || name == "seed" || name == "advance" ? 1 : 0;
-    const std::optional<TimerId> timer = timerNamed(design, name);
+    // Only a command of no argument other than load and dump can name a timer.
+    const std::optional<TimerId> timer = arguments == 0 && name != "load" && name != "dump"
+                                             ? timerNamed(design, name)
+                                             : std::nullopt;
     if (name != "load" && name != "dump" && !timer && arguments == 0) {
         return ScriptError("unknown command " + quotedWord(name));
     }

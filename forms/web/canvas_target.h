@@ -32,6 +32,8 @@ class CanvasTarget final : public drawing::Canvas {
     // The backing store's device pixels to a logical pixel of the window, by its width; 0 until
     // the browser has laid the canvas out.
     double ratio() const { return static_cast<double>(device_.width) / client_.width; }
+    // The window's client area, in logical pixels.
+    const drawing::Size& clientSize() const { return client_; }
     // The backing store's size. Its height is the drawing's at ratio() but where the browser
     // snapped the canvas's edges onto a row more.
     const drawing::Size& deviceSize() const { return device_; }

@@ -33,7 +33,7 @@ forms::Recording recordingOf(const std::string& text) {
 struct Watching {
     explicit Watching(const std::string& text)
         : playback(
-              recordingOf(text), {play.form, play.random, play.clock}, [this]() -> auto& {
+              recordingOf(text), play.watched(), [this]() -> auto& {
                   frontEnd.advance(1000);
                   return frontEnd;
               }()) {}

@@ -2,7 +2,7 @@
 // it would, on virtual time (stopped_clock.mjs).
 
 // The catcher moves 80 twips a key, 16/3 logical pixels.
-const step = 80 / 15;
+export const step = 80 / 15;
 
 // Where the lowest drop above the catcher is and where the catcher is, in logical pixels, as
 // the canvas shows them: the drops by their amber, the catcher by its row of pixels that are

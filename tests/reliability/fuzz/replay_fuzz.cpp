@@ -103,8 +103,7 @@ void watch(std::string_view bytes) {
     const std::size_t events = std::get<forms::Recording>(read).events.size();
     headless::HeadlessPlay play;
     forms::headless::VirtualClock frontEnd;
-    forms::Playback playback(std::get<forms::Recording>(std::move(read)),
-                             {play.form, play.random, play.clock}, frontEnd);
+    forms::Playback playback(std::get<forms::Recording>(std::move(read)), play.watched(), frontEnd);
     for (int step = 0; step < 4; ++step) {
         playback.typed('+');
     }

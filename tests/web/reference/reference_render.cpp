@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -16,10 +15,8 @@
 #include <string>
 
 #include "../../drawing/recording_canvas.h"
-#include "forms/drawing/device_grid.h"
-#include "forms/drawing/scene_drawing.h"
-#include "forms/qt/painter_canvas.h"
 #include "forms/qt/pictures.h"
+#include "forms/qt/scene_image.h"
 #include "headless/replay.h"
 #include "window/lapkor_pictures.h"
 
@@ -50,18 +47,8 @@ int main(int argc, char* argv[]) {
 
     const forms::qt::Pictures pictures =
         forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
-    // Drawn in device pixels, as the window's painter draws: an image's own pixel ratio would not
-    // go below 1.
-    const forms::drawing::Size area = forms::drawing::clientSize(play.scene.design());
-    const forms::drawing::DeviceGrid grid(ratio);
-    QImage drawn(grid.scaled(area.width), grid.scaled(area.height), QImage::Format_RGB32);
-    {
-        QPainter painter(&drawn);
-        forms::qt::PainterCanvas canvas(painter, pictures);
-        forms::drawing::drawScene(canvas, play.scene, pictures.sizes,
-                                  {.ratio = ratio, .area = area, .toDraw = {}});
-    }
-    const QImage image = drawn.convertToFormat(QImage::Format_RGB888);
+    const QImage image =
+        forms::qt::renderScene(play.scene, pictures, ratio).convertToFormat(QImage::Format_RGB888);
     QByteArray rgb;
     rgb.reserve(qsizetype(image.width()) * image.height() * 3);
     for (int y = 0; y < image.height(); ++y) {

@@ -61,18 +61,28 @@ EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
         held.clear();
     });
 });
+// While the page is hidden its clock stands still (see BrowserClock); the window says when.
+using VisibilityCallback = void (*)(void*, int);
+EM_JS(int, lapkor_listen_for_visibility, (VisibilityCallback changed, void* window), {
+    document.addEventListener("visibilitychange",
+                              () => wasmTable.get(changed)(window, document.hidden ? 1 : 0));
+    return document.hidden ? 1 : 0;
+});
 // clang-format on
 
 namespace forms::web {
 
 PageWindow::PageWindow(const FormDesign& design, BrowserClock& clock)
-    : clock_(clock), area_(drawing::clientSize(design)), canvas_(design, [this] {
+    : clock_(clock), canvas_(design, [this] {
           // A new backing store is blank.
           if (started_) {
               draw({});
           }
       }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
+    if (lapkor_listen_for_visibility(&PageWindow::visibilityChanged, this) != 0) {
+        clock_.hide();
+    }
 }
 
 PageWindow::Shown PageWindow::play(Form& form, std::span<const std::int16_t> commandKeys,
@@ -90,7 +100,7 @@ void PageWindow::show(Shown shown) {
     started_ = false;
     timers_.reset();
     shown_.emplace(std::move(shown));
-    damage_.emplace(shown_->form.scene(), area_);
+    damage_.emplace(shown_->form.scene(), canvas_.clientSize());
     timers_.emplace(shown_->wakeUps, clock_, [this] { afterEvent(); });
 }
 
@@ -102,7 +112,7 @@ void PageWindow::start() {
 void PageWindow::run() {
     started_ = true;
     shown_->form.scene().takeChanged();
-    damage_->take(shown_->form.scene(), area_);
+    damage_->take(shown_->form.scene(), canvas_.clientSize());
     draw({});
     shown_->changed();
     timers_->rearm();
@@ -118,9 +128,22 @@ int PageWindow::typed(void* window, int character) {
     return taken ? 1 : 0;
 }
 
+void PageWindow::visibilityChanged(void* window, int hidden) {
+    auto& self = *static_cast<PageWindow*>(window);
+    if (hidden != 0) {
+        self.clock_.hide();
+    } else {
+        self.clock_.show();
+    }
+    // Still at its box, the play has no timer running to follow the clock.
+    if (self.started_) {
+        self.timers_->rearm();
+    }
+}
+
 void PageWindow::afterEvent() {
     if (shown_->form.scene().takeChanged()) {
-        draw(damage_->take(shown_->form.scene(), area_));
+        draw(damage_->take(shown_->form.scene(), canvas_.clientSize()));
         shown_->changed();
     }
     timers_->rearm();
@@ -128,10 +151,11 @@ void PageWindow::afterEvent() {
 
 void PageWindow::draw(const drawing::Region& region) {
     const double ratio = canvas_.ratio();
-    if (ratio <= 0 || !shown_) {
+    if (ratio <= 0) {
         return;  // not laid out yet: drawn when it is
     }
-    drawing::View view{.ratio = ratio, .area = area_};
+    const drawing::Size& area = canvas_.clientSize();
+    drawing::View view{.ratio = ratio, .area = area};
     for (const drawing::Rect& rect : region.rects()) {
         // Out to whole device pixels.
         const int left = static_cast<int>(std::floor(rect.x * ratio));
@@ -142,12 +166,11 @@ void PageWindow::draw(const drawing::Region& region) {
     }
     if (!region.empty()) {
         canvas_.clip(view.toDraw);
-    }
-    if (region.empty()) {
+    } else {
         // A row the browser's snapping may add under the drawing takes the back colour, with
         // the lines that run through the window's bottom edge drawn over it.
         const drawing::Size device = canvas_.deviceSize();
-        const int rows = drawing::DeviceGrid(ratio).scaled(area_.height);
+        const int rows = drawing::DeviceGrid(ratio).scaled(area.height);
         if (device.height > rows) {
             canvas_.fillRect({0, rows, device.width, device.height - rows},
                              shown_->form.scene().window().backColour);

@@ -55,6 +55,8 @@ class PageWindow {
   private:
     // Whether the page should keep the browser from acting on the character too.
     static int typed(void* window, int character);
+    // The page hidden (1) or shown again (0): the clock stops or goes on.
+    static void visibilityChanged(void* window, int hidden);
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
     // Draws `region` (logical pixels), or everything when it is empty.
@@ -62,7 +64,6 @@ class PageWindow {
 
     BrowserClock& clock_;
     std::optional<Shown> shown_;
-    drawing::Size area_;  // the client area, in logical pixels
     CanvasTarget canvas_;
     std::optional<drawing::SceneDamage> damage_;
     std::optional<TimerDriver> timers_;

@@ -8,12 +8,10 @@ import assert from "node:assert/strict";
 import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
 import {startPlay} from "./stopped_clock.mjs";
-import {look, play, redIn} from "./steering.mjs";
+import {look, play, redIn, step} from "./steering.mjs";
 
 const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
 const gameOver = [112, 160, 217, 41];
-// The catcher moves 80 twips a key, 16/3 logical pixels.
-const step = 80 / 15;
 
 let server;
 before(async () => {
@@ -302,22 +300,40 @@ describe('"Nová hra" after the end', () => {
     });
 });
 
+// The page hidden or shown, as the browser says it when the tab or the screen changes.
+const setHidden = (page, hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", {value: hidden, configurable: true});
+    Object.defineProperty(document, "visibilityState", {value: hidden ? "hidden" : "visible",
+                                                       configurable: true});
+    document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
+test("a page hidden and shown again while its box is open ticks nothing behind the box", async () => {
+    const browser = await launchChromium();
+    const page = await browser.context.newPage();
+    await page.clock.install({time: 0});
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    await page.clock.pauseAt(60_000);
+    await setHidden(page, true);
+    await setHidden(page, false);
+    await page.clock.runFor(5000);
+    await page.keyboard.press("Enter");
+    await waitForPlayStarted(page);
+    await assertLikeDesktop(page, ["load"], "the play just started");
+    await browser.close();
+});
+
 test("a hidden page stands still and goes on where it was when shown again", async () => {
     const browser = await launchChromium();
     const {page, messages} = await startPlay(browser, server.url);
     await page.clock.runFor(2500);  // two drops on the field
-    const setHidden = (hidden) => page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", {value: hidden, configurable: true});
-        Object.defineProperty(document, "visibilityState", {value: hidden ? "hidden" : "visible",
-                                                           configurable: true});
-        document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
     const before = await canvasRgb(page);
     const lowestBefore = (await lowestDropRow(page));
-    await setHidden(true);
+    await setHidden(page, true);
     await page.clock.runFor(10_000);
     assert.ok((await canvasRgb(page)).rgb.equals(before.rgb), "a tick ran while hidden");
-    await setHidden(false);
+    await setHidden(page, false);
     assert.ok((await canvasRgb(page)).rgb.equals(before.rgb), "the return changed the frame");
 
     // One step of 50 twips, no burst of the steps missed.

@@ -4,7 +4,7 @@
 #include <QCommandLineParser>
 #include <array>
 
-#include "forms/script/quoted.h"
+#include "forms/quoted.h"
 
 namespace app {
 namespace {

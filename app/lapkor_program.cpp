@@ -18,10 +18,10 @@
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
-#include "forms/recorder.h"
 #include "forms/scene.h"
 #include "platform_start.h"
 #include "record_file.h"
+#include "replay/recorder.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -35,7 +35,7 @@ void reportRecordingStopped(std::string_view problem) {
 }
 
 // The play in its window, or the recording `watched` watched there, until the window is closed.
-int play(const CommandLine& line, std::optional<forms::Recording> watched,
+int play(const CommandLine& line, std::optional<replay::Recording> watched,
          const forms::Clock& clock, const BeforeShow& beforeShow) {
     try {
         // Opened before anything is shown, so that a path it cannot create opens no window.
@@ -49,12 +49,12 @@ int play(const CommandLine& line, std::optional<forms::Recording> watched,
 
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;
-        forms::RecordingRandom recordingRandom{random};
+        replay::DrawLog recordingRandom{random};
         forms::Scene scene{window::kLapkor};
         logic::Lapkor rules{
             scene,
             {messageBox, recordFile ? recordingRandom : static_cast<forms::Random&>(random)}};
-        std::optional<forms::Recorder> recorder;
+        std::optional<replay::Recorder> recorder;
         if (recordFile) {
             recorder.emplace(rules, recordingRandom, scene, *recordFile, reportRecordingStopped);
         }
@@ -91,14 +91,14 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         return *line.exitCode;
     }
     // A bad recording is refused before a display is looked for, so no window ever opens.
-    std::optional<forms::Recording> watched;
+    std::optional<replay::Recording> watched;
     if (line.watch) {
         auto read = readRecordingFile(*line.watch);
         if (const auto* problem = std::get_if<std::string>(&read)) {
             std::cerr << "lapkor: " << *problem << '\n';
             return 2;
         }
-        watched = std::get<forms::Recording>(std::move(read));
+        watched = std::get<replay::Recording>(std::move(read));
     }
     const auto platform = forms::qt::choosePlatform(
         line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));

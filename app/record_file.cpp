@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "forms/script/quoted.h"
+#include "forms/quoted.h"
 
 namespace app {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "forms/recorder.h"
+#include "replay/recorder.h"
 
 namespace app {
 
-class RecordFile final : public forms::ScriptSink {
+class RecordFile final : public replay::ScriptSink {
   public:
     // Creates the file, or empties one that exists; throws std::runtime_error naming the path
     // when it cannot.

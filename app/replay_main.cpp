@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/descriptor_buffer.h"
-#include "headless/file_names.h"
-#include "headless/replay_program.h"
+#include "files/descriptor_buffer.h"
+#include "files/file_names.h"
+#include "replay_tool/replay_program.h"
 
 int main(int argc, char* argv[]) {
     // A closed standard output would be taken by the next file opened, or, under node, quietly
@@ -25,13 +25,13 @@ int main(int argc, char* argv[]) {
     // A reader that goes away is an output that cannot be written, said in one line as node
     // says it for the WebAssembly build, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
-    headless::DescriptorBuffer input(STDIN_FILENO), output(STDOUT_FILENO);
+    files::DescriptorBuffer input(STDIN_FILENO), output(STDOUT_FILENO);
     std::istream in(&input);
     std::ostream out(&output);
     std::vector<std::string> bytes;
     for (int i = 1; i < argc; ++i) {
-        bytes.push_back(headless::argumentBytes(argv[i]));
+        bytes.push_back(files::argumentBytes(argv[i]));
     }
     const std::vector<std::string_view> arguments(bytes.begin(), bytes.end());
-    return headless::runReplayProgram(arguments, in, out, std::cerr);
+    return replay_tool::runReplayProgram(arguments, in, out, std::cerr);
 }

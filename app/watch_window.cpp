@@ -9,16 +9,16 @@
 #include <sstream>
 #include <utility>
 
-#include "forms/playback.h"
+#include "files/descriptor_buffer.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
-#include "forms/script/quoted.h"
-#include "headless/descriptor_buffer.h"
-#include "headless/headless_play.h"
+#include "forms/quoted.h"
+#include "replay/playback.h"
+#include "replay/scripted_play.h"
 
 namespace app {
 
-std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path) {
+std::variant<replay::Recording, std::string> readRecordingFile(const std::string& path) {
     const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -27,7 +27,7 @@ std::variant<forms::Recording, std::string> readRecordingFile(const std::string&
     std::ostringstream text;
     int error = 0;
     {
-        headless::DescriptorBuffer buffer(fd);
+        files::DescriptorBuffer buffer(fd);
         text << &buffer;
         error = buffer.error();
     }
@@ -35,24 +35,24 @@ std::variant<forms::Recording, std::string> readRecordingFile(const std::string&
     if (error != 0) {
         return "cannot read " + shown + ": " + std::strerror(error);
     }
-    auto read = forms::readRecording(window::kLapkor, text.view());
-    if (const auto* wrong = std::get_if<forms::RecordingError>(&read)) {
+    auto read = replay::readRecording(window::kLapkor, text.view());
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
         return shown + ": " + wrong->message();
     }
-    return std::get<forms::Recording>(std::move(read));
+    return std::get<replay::Recording>(std::move(read));
 }
 
-int watchInWindow(forms::Recording recording, const forms::Clock& clock,
+int watchInWindow(replay::Recording recording, const forms::Clock& clock,
                   const forms::qt::Pictures& pictures) {
-    headless::HeadlessPlay play;
-    forms::Playback playback(std::move(recording), play.watched(), clock);
+    replay::ScriptedPlay play;
+    replay::Playback playback(std::move(recording), play.watched(), clock);
     forms::qt::FormWindow window(
         play.form, playback,
         [&](std::int16_t character) {
-            const forms::WatchingKey key = playback.typed(character);
-            if (key == forms::WatchingKey::Stop) {
+            const replay::WatchingKey key = playback.typed(character);
+            if (key == replay::WatchingKey::Stop) {
                 window.close();
-            } else if (key == forms::WatchingKey::Taken && playback.paused()) {
+            } else if (key == replay::WatchingKey::Taken && playback.paused()) {
                 std::cout << "paused at line " << playback.lineShown() << std::endl;
             }
         },

@@ -10,15 +10,15 @@
 
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
-#include "forms/script/recording.h"
+#include "replay/recording.h"
 
 namespace app {
 
 // The recording in the file at `path`, or the one line that says what is wrong with it.
-std::variant<forms::Recording, std::string> readRecordingFile(const std::string& path);
+std::variant<replay::Recording, std::string> readRecordingFile(const std::string& path);
 
 // Watches `recording` until the window is closed; gives the exit status.
-int watchInWindow(forms::Recording recording, const forms::Clock& clock,
+int watchInWindow(replay::Recording recording, const forms::Clock& clock,
                   const forms::qt::Pictures& pictures);
 
 }  // namespace app

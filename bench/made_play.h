@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace bench {
 
@@ -12,7 +12,7 @@ inline constexpr int kOnField = 5;
 // A play after `made` spawns, as it stands at the fastest level: the last five drops on the
 // field a second's fall apart, every older one far below it, every other one of those caught
 // and so hidden.
-inline void makePlay(headless::HeadlessPlay& play, int made) {
+inline void makePlay(replay::ScriptedPlay& play, int made) {
     play.form.load();
     forms::ImageArray& drops = play.scene.array(window::Image1);
     for (int n = 1; n <= made; ++n) {

@@ -11,8 +11,8 @@
 #include "forms/qt/pictures.h"
 #include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_painter.h"
-#include "headless/headless_play.h"
 #include "made_play.h"
+#include "replay/scripted_play.h"
 #include "window/lapkor_pictures.h"
 
 namespace {
@@ -21,7 +21,7 @@ using namespace window;
 
 void Frame(benchmark::State& state, int made, double ratio) {
     static const forms::qt::Pictures pictures = forms::qt::loadPictures(kLapkor, kPictureDirectory);
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     bench::makePlay(play, made);
     const QSize area = forms::qt::toQSize(forms::drawing::clientSize(kLapkor));
     // The window's backing store is made once and drawn into again; so is this image.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using namespace window;
 
 // A play after `drops` spawns: the drops spread over the field and far below it, as in a long
 // play, with the catcher in the middle and the score between the level rows.
-void makeDrops(headless::HeadlessPlay& play, int drops) {
+void makeDrops(replay::ScriptedPlay& play, int drops) {
     play.form.load();
     forms::ImageArray& array = play.scene.array(Image1);
     for (int n = 1; n <= drops; ++n) {
@@ -24,7 +24,7 @@ void makeDrops(headless::HeadlessPlay& play, int drops) {
 }
 
 void Timer2Tick(benchmark::State& state) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     makeDrops(play, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         play.rules.Timer(Timer2);
@@ -39,7 +39,7 @@ BENCHMARK(Timer2Tick)->Arg(0)->Arg(1000)->Arg(32767);
 void Timer1Spawn(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto play = std::make_unique<headless::HeadlessPlay>();
+        auto play = std::make_unique<replay::ScriptedPlay>();
         play->form.load();
         state.ResumeTiming();
         for (int i = 0; i < 1000; ++i) {

@@ -13,17 +13,17 @@
 
 #include "forms/clock_seeded_random.h"
 #include "forms/form.h"
-#include "forms/playback.h"
-#include "forms/recorder.h"
 #include "forms/scene.h"
-#include "forms/script/recording.h"
 #include "forms/web/browser_clock.h"
 #include "forms/web/dialog_message_box.h"
-#include "forms/web/page_recording.h"
 #include "forms/web/page_window.h"
-#include "forms/web/recording_files.h"
-#include "headless/headless_play.h"
 #include "logic/lapkor.h"
+#include "replay/playback.h"
+#include "replay/recorder.h"
+#include "replay/recording.h"
+#include "replay/scripted_play.h"
+#include "web/page_recording.h"
+#include "web/recording_files.h"
 #include "window/lapkor_design.h"
 
 // clang-format off
@@ -95,12 +95,12 @@ struct Play {
 
     forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
-    forms::RecordingRandom recordingRandom{random};
+    replay::DrawLog recordingRandom{random};
     forms::Scene scene{window::kLapkor};
     logic::Lapkor rules{scene, {messageBox, recordingRandom}};
-    forms::web::PageRecording recording;
+    page::PageRecording recording;
     // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
-    forms::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
+    replay::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
     forms::Form form;
     std::optional<PanelAnnouncer> announcer;
 };
@@ -108,7 +108,7 @@ struct Play {
 // A recording watched where the play was, its panel said as a play's is; `ended` runs when its
 // last event has been raised.
 struct Watch final : forms::WakeUps {
-    Watch(forms::Recording recording, const forms::web::BrowserClock& clock,
+    Watch(replay::Recording recording, const forms::web::BrowserClock& clock,
           std::function<void()> ended)
         : playback(std::move(recording), play.watched(), clock),
           announcer(play.scene),
@@ -122,8 +122,8 @@ struct Watch final : forms::WakeUps {
         }
     }
 
-    headless::HeadlessPlay play;
-    forms::Playback playback;
+    replay::ScriptedPlay play;
+    replay::Playback playback;
     PanelAnnouncer announcer;
 
   private:
@@ -156,23 +156,23 @@ struct Game {
 
     // A bad file is refused and what is shown goes on; a good one takes its place.
     void watch(const std::string& text) {
-        auto read = forms::readRecording(window::kLapkor, text);
-        if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+        auto read = replay::readRecording(window::kLapkor, text);
+        if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
             files.refuse(*error);
             return;
         }
-        auto next = std::make_unique<Watch>(std::get<forms::Recording>(std::move(read)), clock,
+        auto next = std::make_unique<Watch>(std::get<replay::Recording>(std::move(read)), clock,
                                             [this] { files.showWatching(watching->playback); });
         Watch& shown = *next;
         page.show({shown.play.form, shown,
                    [this, &shown](std::int16_t character) {
-                       const forms::WatchingKey key = shown.playback.typed(character);
-                       if (key == forms::WatchingKey::Stop) {
+                       const replay::WatchingKey key = shown.playback.typed(character);
+                       if (key == replay::WatchingKey::Stop) {
                            files.stopWatching();
-                       } else if (key == forms::WatchingKey::Taken) {
+                       } else if (key == replay::WatchingKey::Taken) {
                            files.showWatching(shown.playback);
                        }
-                       return key != forms::WatchingKey::Ignored;
+                       return key != replay::WatchingKey::Ignored;
                    },
                    [&shown] { shown.announcer.changed(); }});
         watching = std::move(next);
@@ -183,7 +183,7 @@ struct Game {
 
     forms::web::BrowserClock clock;
     forms::web::PageWindow page{window::kLapkor, clock};
-    forms::web::RecordingFiles files;
+    page::RecordingFiles files;
     std::optional<Play> play;
     std::unique_ptr<Watch> watching;
 };

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <vector>
 
-#include "forms/script/quoted.h"
+#include "forms/quoted.h"
 
 namespace forms::qt {
 

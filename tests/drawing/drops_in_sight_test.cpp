@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/drawing/drops_in_sight.h"
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace drawing_test {
 namespace {
@@ -21,7 +21,7 @@ struct Drop {
 // The elements 1 and up given, in order; returns the (left, top) of those in sight.
 std::vector<std::pair<float, float>> inSight(const std::vector<Drop>& drops,
                                              forms::drawing::Size area = {795, 440}) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     forms::ImageArray& array = play.scene.array(Image1);
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const auto n = static_cast<std::int16_t>(i + 1);

@@ -9,7 +9,7 @@
 
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_damage.h"
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace drawing_test {
 namespace {
@@ -28,7 +28,7 @@ Rects rectsOf(const forms::drawing::Region& region) {
 TEST(SceneDamage, EachEventDamagesTheOldAndNewPlacesOfWhatItChanged) {
     const struct {
         const char* name;
-        std::function<void(headless::HeadlessPlay&)> before, event;
+        std::function<void(replay::ScriptedPlay&)> before, event;
         Rects damage;
     } cases[] = {
         {"nothing", {}, [](auto&) {}, {}},
@@ -71,7 +71,7 @@ TEST(SceneDamage, EachEventDamagesTheOldAndNewPlacesOfWhatItChanged) {
     };
     const forms::drawing::Size area = forms::drawing::clientSize(kLapkor);
     for (const auto& c : cases) {
-        headless::HeadlessPlay play;
+        replay::ScriptedPlay play;
         play.form.load();
         forms::ImageArray& drops = play.scene.array(Image1);
         drops.create(1);

@@ -8,8 +8,8 @@
 #include <set>
 #include <tuple>
 
-#include "headless/headless_play.h"
 #include "recording_canvas.h"
+#include "replay/scripted_play.h"
 
 namespace drawing_test {
 namespace {
@@ -32,7 +32,7 @@ class DrawnPlay : public ::testing::TestWithParam<double> {
     double ratio() const { return GetParam(); }
     RecordingCanvas frame() const { return drawn(play.scene, ratio()); }
 
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
 };
 
 auto pictureOf(forms::ImageId image) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace reliability {
 
@@ -43,7 +43,7 @@ class EventTap final : public forms::FormEvents {
 // The platform's middle holds no state of the play, so a second one over the same scene and
 // clock, raising into the tap, drives the play exactly as the first would.
 struct ObservedPlay {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     EventTap tap{play.rules};
     forms::Form form{play.scene, tap, play.clock};
 

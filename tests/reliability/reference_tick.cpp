@@ -56,7 +56,7 @@ void levelTable(TickState& s) {
 
 }  // namespace
 
-TickState snapshot(const headless::HeadlessPlay& play) {
+TickState snapshot(const replay::ScriptedPlay& play) {
     const forms::Scene& scene = play.scene;
     const forms::ImageArray& drops = scene.array(Image1);
     TickState s;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace reliability {
 
@@ -31,7 +31,7 @@ struct TickState {
     bool operator==(const TickState&) const = default;
 };
 
-TickState snapshot(const headless::HeadlessPlay& play);
+TickState snapshot(const replay::ScriptedPlay& play);
 
 void referenceTimer2Tick(TickState& state);
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/script/quoted.h"
-#include "headless/replay.h"
-#include "headless/replay_program.h"
+#include "forms/quoted.h"
+#include "replay_tool/replay_program.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ struct Finished {
 Finished runProgram(const std::vector<std::string_view>& arguments, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = headless::runReplayProgram(arguments, in, out, err);
+    const int status = replay_tool::runReplayProgram(arguments, in, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -142,12 +142,12 @@ TEST(QuotedWord, ShowsEveryWordSafelyOnATerminal) {
 TEST(QuotedWord, ErrorLinesKeepTheirNumberAndReason) {
     std::istringstream in("load\nkey 5\x1b]0;title\x07\n" + std::string(200000, 'z') + "\n");
     std::ostringstream out, err;
-    EXPECT_EQ(headless::runScript(in, out, err), 2);
+    EXPECT_EQ(replay_tool::runScript(in, out, err), 2);
     EXPECT_EQ(err.str(), "line 2: character code '5\\x1b]0;title\\x07' is not a whole number\n");
 
     std::istringstream longLine(std::string(200000, 'z') + "\n");
     std::ostringstream ignored, longError;
-    EXPECT_EQ(headless::runScript(longLine, ignored, longError), 2);
+    EXPECT_EQ(replay_tool::runScript(longLine, ignored, longError), 2);
     EXPECT_EQ(longError.str(), "line 1: unknown command '" + std::string(40, 'z') + "'...\n");
 }
 

@@ -2,12 +2,12 @@
 // moments a front end must wake at so that an event is never raised before its time.
 #include <gtest/gtest.h>
 
-#include "forms/playback_clock.h"
+#include "replay/playback_clock.h"
 
 namespace {
 
 using forms::Millis;
-using forms::PlaybackClock;
+using replay::PlaybackClock;
 
 TEST(PlaybackClock, RunsAtEachSpeedFromWhereItWas) {
     const struct {

@@ -9,24 +9,24 @@
 #include <variant>
 #include <vector>
 
-#include "forms/playback.h"
-#include "forms/script/script_reader.h"
-#include "headless/dump.h"
-#include "headless/headless_play.h"
-#include "headless/replay.h"
 #include "recorded_play.h"
+#include "replay/playback.h"
+#include "replay/script_reader.h"
+#include "replay/scripted_play.h"
+#include "replay_tool/dump.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
 using forms::Millis;
 
-forms::Recording recordingOf(const std::string& text) {
-    auto read = forms::readRecording(window::kLapkor, text);
-    if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+replay::Recording recordingOf(const std::string& text) {
+    auto read = replay::readRecording(window::kLapkor, text);
+    if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
         ADD_FAILURE() << error->message();
         return {};
     }
-    return std::get<forms::Recording>(std::move(read));
+    return std::get<replay::Recording>(std::move(read));
 }
 
 // The recording watched on a play of its own, the front end's clock starting at 1000.
@@ -66,9 +66,9 @@ struct Watching {
         }
     }
 
-    headless::HeadlessPlay play;
-    forms::headless::VirtualClock frontEnd;
-    forms::Playback playback;
+    replay::ScriptedPlay play;
+    replay::VirtualClock frontEnd;
+    replay::Playback playback;
 };
 
 // A play whose start-up box stayed open for two seconds: the first tick comes 130 ms after
@@ -100,7 +100,7 @@ TEST(Playback, EachEventComesAtItsRecordedTimeWithoutTheStartUpBox) {
 TEST(Playback, APauseHoldsTheRecordingsClock) {
     Watching watching(kTimed);
     watching.runUntil(1270);
-    EXPECT_EQ(watching.playback.typed(' '), forms::WatchingKey::Taken);
+    EXPECT_EQ(watching.playback.typed(' '), replay::WatchingKey::Taken);
     EXPECT_TRUE(watching.playback.paused());
     EXPECT_EQ(watching.playback.nextWakeUp(), std::nullopt);
     watching.frontEnd.advance(60'000);
@@ -128,12 +128,12 @@ TEST(Playback, TheWatchingKeysNeverReachTheRules) {
     Watching watching(kTimed);
     const float catcher = watching.play.scene[window::Image2].left();
     for (const char key : {'4', '6', 'p', 'o', 'x'}) {
-        EXPECT_EQ(watching.playback.typed(key), forms::WatchingKey::Ignored) << key;
+        EXPECT_EQ(watching.playback.typed(key), replay::WatchingKey::Ignored) << key;
     }
-    EXPECT_EQ(watching.playback.typed(27), forms::WatchingKey::Stop);
-    EXPECT_EQ(watching.playback.typed('+'), forms::WatchingKey::Taken);
+    EXPECT_EQ(watching.playback.typed(27), replay::WatchingKey::Stop);
+    EXPECT_EQ(watching.playback.typed('+'), replay::WatchingKey::Taken);
     EXPECT_EQ(watching.playback.speed(), 1);
-    EXPECT_EQ(watching.playback.typed('-'), forms::WatchingKey::Taken);
+    EXPECT_EQ(watching.playback.typed('-'), replay::WatchingKey::Taken);
     EXPECT_EQ(watching.playback.speed(), 0);
     watching.runUntil(10'000);
     EXPECT_EQ(watching.play.scene[window::Image2].left(), catcher - 80) << "the recorded 4 only";
@@ -158,14 +158,14 @@ TEST(Playback, AWatchedRecordingEndsOnTheScenesReplay) {
 
     std::istringstream script(recorded.sink.text + "dump\n");
     std::ostringstream replayed, errors;
-    ASSERT_EQ(headless::runScript(script, replayed, errors), 0) << errors.str();
-    EXPECT_EQ(headless::dump(watching.play) + "\n", replayed.str());
-    EXPECT_EQ(headless::dump(watching.play),
-              headless::dump(recorded.scene, recorded.rules, recorded.messageBox));
+    ASSERT_EQ(replay_tool::runScript(script, replayed, errors), 0) << errors.str();
+    EXPECT_EQ(replay_tool::dump(watching.play) + "\n", replayed.str());
+    EXPECT_EQ(replay_tool::dump(watching.play),
+              replay_tool::dump(recorded.scene, recorded.rules, recorded.messageBox));
 }
 
 TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
-    const std::string tooLong = "load\n# " + std::string(forms::kLongestScriptLine, 'x') + "\n";
+    const std::string tooLong = "load\n# " + std::string(replay::kLongestScriptLine, 'x') + "\n";
     const struct {
         std::string text;
         const char* problem;
@@ -183,9 +183,9 @@ TEST(ReadRecording, RefusesWhatIsNotARecordingWithTheLineThatIsWrong) {
         {tooLong, "line 2: longer than 1000000 bytes"},
     };
     for (const auto& c : cases) {
-        const auto read = forms::readRecording(window::kLapkor, c.text);
-        ASSERT_TRUE(std::holds_alternative<forms::RecordingError>(read)) << c.text.substr(0, 40);
-        EXPECT_EQ(std::get<forms::RecordingError>(read).message(), c.problem);
+        const auto read = replay::readRecording(window::kLapkor, c.text);
+        ASSERT_TRUE(std::holds_alternative<replay::RecordingError>(read)) << c.text.substr(0, 40);
+        EXPECT_EQ(std::get<replay::RecordingError>(read).message(), c.problem);
     }
 }
 
@@ -202,7 +202,7 @@ TEST(ReadRecording, KeepsTheWholeEventsOfAPlayCutOff) {
         {"\xEF\xBB\xBFload\n", 1, 0},                      // an editor's byte-order mark
     };
     for (const auto& c : cases) {
-        const forms::Recording recording = recordingOf(c.text);
+        const replay::Recording recording = recordingOf(c.text);
         EXPECT_EQ(recording.events.size(), c.events) << c.text;
         EXPECT_EQ(recording.draws.size(), c.draws) << c.text;
     }

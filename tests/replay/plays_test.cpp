@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/replay.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string readFile(const std::filesystem::path& path) {
 std::string replayFile(const std::filesystem::path& script) {
     std::ifstream in(script);
     std::ostringstream out, err;
-    EXPECT_EQ(headless::runScript(in, out, err), 0) << err.str();
+    EXPECT_EQ(replay_tool::runScript(in, out, err), 0) << err.str();
     return out.str();
 }
 

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/recorder.h"
-#include "headless/headless_play.h"
+#include "replay/recorder.h"
+#include "replay/scripted_play.h"
 
 namespace replay_test {
 
 // Keeps what it is given, and fails from its `failFrom`th append on.
-struct MemorySink final : forms::ScriptSink {
+struct MemorySink final : replay::ScriptSink {
     std::optional<std::string> append(std::string_view lines) override {
         ++appends;
         if (failFrom && appends >= *failFrom) {
@@ -30,15 +30,15 @@ struct MemorySink final : forms::ScriptSink {
 // The headless play with the recorder between the form and the rules.
 struct RecordedPlay {
     forms::Scene scene{window::kLapkor};
-    forms::headless::RecordingMessageBox messageBox;
-    forms::headless::ScriptedRandom random;
-    forms::RecordingRandom recordingRandom{random};
+    replay::UnseenMessageBox messageBox;
+    replay::ScriptedRandom random;
+    replay::DrawLog recordingRandom{random};
     logic::Lapkor rules{scene, {messageBox, recordingRandom}};
     MemorySink sink;
     std::vector<std::string> failures;
-    forms::Recorder recorder{rules, recordingRandom, scene, sink,
-                             [this](std::string_view problem) { failures.emplace_back(problem); }};
-    forms::headless::VirtualClock clock;
+    replay::Recorder recorder{rules, recordingRandom, scene, sink,
+                              [this](std::string_view problem) { failures.emplace_back(problem); }};
+    replay::VirtualClock clock;
     forms::Form form{scene, recorder, clock};
 
     void advance(forms::Millis by) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/recorder.h"
-#include "headless/dump.h"
-#include "headless/replay.h"
 #include "recorded_play.h"
+#include "replay/recorder.h"
+#include "replay_tool/dump.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Replayed {
 Replayed replayWithDump(const std::string& script) {
     std::istringstream in(script + "dump\n");
     std::ostringstream out, err;
-    const int status = headless::runScript(in, out, err);
+    const int status = replay_tool::runScript(in, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -63,7 +63,7 @@ TEST_P(RecorderOrder, WritesEachEventAfterTheDrawsOfItsHandler) {
     // Whatever the order, the recording replays to the scene it was made from.
     const Replayed replayed = replayWithDump(play.sink.text);
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
-    EXPECT_EQ(replayed.dump, headless::dump(play.scene, play.rules, play.messageBox) + "\n");
+    EXPECT_EQ(replayed.dump, replay_tool::dump(play.scene, play.rules, play.messageBox) + "\n");
 }
 
 const std::vector<std::string> kSevenSteps(7, "timer2");
@@ -141,9 +141,9 @@ TEST(Recorder, DrawsReadBackAsExactlyTheSameDouble) {
 
         const std::string line = commands(recorded.sink.text)[1];
         EXPECT_EQ(line.find_first_of("eE"), std::string::npos) << line;
-        headless::HeadlessPlay reader;
+        replay::ScriptedPlay reader;
         std::ostringstream ignored;
-        headless::runLine(reader, line, ignored);
+        replay_tool::runLine(reader, line, ignored);
         const double back = reader.random.next();
         EXPECT_EQ(std::memcmp(&back, &draw, sizeof draw), 0) << line;
     }
@@ -197,7 +197,7 @@ TEST(Recorder, ALongPlayReplaysToItsLastScene) {
     ASSERT_TRUE(play.failures.empty());
     const Replayed replayed = replayWithDump(play.sink.text);
     EXPECT_EQ(replayed.status, 0) << replayed.errors;
-    EXPECT_EQ(replayed.dump, headless::dump(play.scene, play.rules, play.messageBox) + "\n");
+    EXPECT_EQ(replayed.dump, replay_tool::dump(play.scene, play.rules, play.messageBox) + "\n");
     EXPECT_EQ(play.rules.module1().Score, 50) << "the play was won: " << replayed.dump;
 }
 

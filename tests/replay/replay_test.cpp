@@ -4,8 +4,8 @@
 #include <streambuf>
 #include <string>
 
-#include "forms/script/script_reader.h"
-#include "headless/replay.h"
+#include "replay/script_reader.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Outcome {
 Outcome replay(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
-    const int status = headless::runScript(in, out, err);
+    const int status = replay_tool::runScript(in, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -99,7 +99,7 @@ std::string repeated(const std::string& line, std::size_t times) {
 }
 
 TEST(ScriptReader, KeepsTheLimitsOfALineAndOfAPlay) {
-    const std::string longest = "#" + std::string(forms::kLongestScriptLine - 1, ' ');
+    const std::string longest = "#" + std::string(replay::kLongestScriptLine - 1, ' ');
     const std::string tooLong = "line 2: longer than 1000000 bytes\n";
     const struct {
         std::string script;
@@ -115,9 +115,9 @@ TEST(ScriptReader, KeepsTheLimitsOfALineAndOfAPlay) {
         // Cut off by the end of the input instead of a newline.
         {"load\n" + longest + " ", 2, tooLong},
         {"load\n" + longest + "  ", 2, tooLong},
-        {repeated("random 0.5\n", headless::kMostQueuedDraws + 1), 2,
+        {repeated("random 0.5\n", replay_tool::kMostQueuedDraws + 1), 2,
          "line 100001: more than 100000 random numbers waiting to be drawn\n"},
-        {repeated("load\n", headless::kMostMessageBoxes + 1), 2,
+        {repeated("load\n", replay_tool::kMostMessageBoxes + 1), 2,
          "line 10001: more than 10000 message boxes shown\n"},
     };
     for (const auto& c : cases) {
@@ -137,12 +137,12 @@ class RefusingBuffer final : public std::streambuf {
 };
 
 TEST(ScriptReader, AFailedOutputEndsTheReplayAtOnce) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     RefusingBuffer refusing;
     std::ostream out(&refusing);
     std::istringstream in("load\ndump\nload\n");
     std::ostringstream err;
-    EXPECT_EQ(headless::runScript(play, in, out, err), 1);
+    EXPECT_EQ(replay_tool::runScript(play, in, out, err), 1);
     EXPECT_EQ(err.str(), "") << "the caller names the stream";
     EXPECT_EQ(play.messageBox.shown().size(), 1u) << "nothing after the dump ran";
 }

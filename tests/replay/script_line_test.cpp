@@ -3,27 +3,27 @@
 #include <string>
 #include <variant>
 
-#include "forms/script/script_line.h"
+#include "replay/script_line.h"
 #include "window/lapkor_design.h"
 
 namespace {
 
-forms::ScriptLine read(std::string_view line) {
-    return forms::readScriptLine(window::kLapkor, line);
+replay::ScriptLine read(std::string_view line) {
+    return replay::readScriptLine(window::kLapkor, line);
 }
 
 template <typename Command>
 Command commandOf(std::string_view line) {
-    const forms::ScriptLine read_ = read(line);
-    EXPECT_TRUE(std::holds_alternative<forms::ScriptCommand>(read_)) << line;
-    const auto* command = std::get_if<forms::ScriptCommand>(&read_);
+    const replay::ScriptLine read_ = read(line);
+    EXPECT_TRUE(std::holds_alternative<replay::ScriptCommand>(read_)) << line;
+    const auto* command = std::get_if<replay::ScriptCommand>(&read_);
     EXPECT_TRUE(command && std::holds_alternative<Command>(*command)) << line;
     return command && std::holds_alternative<Command>(*command) ? std::get<Command>(*command)
                                                                 : Command{};
 }
 
 TEST(ScriptLine, ReadsEachCommandWithItsArgument) {
-    using namespace forms::script;
+    using namespace replay::script;
     commandOf<Blank>("");
     commandOf<Blank>(" \t# 130 ms");
     commandOf<Load>("load");
@@ -57,8 +57,8 @@ TEST(ScriptLine, SaysWhatIsWrongWithoutThrowing) {
          "random number '-0." + std::string(37, '0') + "'... is not in [0, 1)"},
     };
     for (const auto& c : cases) {
-        const forms::ScriptLine line = read(c.line);
-        const auto* error = std::get_if<forms::ScriptError>(&line);
+        const replay::ScriptLine line = read(c.line);
+        const auto* error = std::get_if<replay::ScriptError>(&line);
         ASSERT_NE(error, nullptr) << c.line;
         EXPECT_EQ(error->what(), c.message);
     }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace rules_test {
 
@@ -40,7 +40,7 @@ class PlayTest : public ::testing::Test {
     bool running() { return scene()[Timer1].enabled() && scene()[Timer2].enabled(); }
     bool stopped() { return !scene()[Timer1].enabled() && !scene()[Timer2].enabled(); }
 
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
 };
 
 // A drop made at top 0 has its bottom edge in the catch band after this many steps, and in the

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "headless/headless_play.h"
+#include "replay/scripted_play.h"
 
 namespace {
 
 using namespace window;
 
 TEST(Startup, TellsTheAimAndKeysThenTurnsLightBlueAndZeroesTheScore) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     play.rules.module1().Score = 7;
     EXPECT_EQ(play.scene.window().backColour, 0x00008000u);
 
@@ -25,7 +25,7 @@ TEST(Startup, TellsTheAimAndKeysThenTurnsLightBlueAndZeroesTheScore) {
 }
 
 TEST(Startup, LeavesThePlayRunningAsDesigned) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     play.form.load();
 
     EXPECT_TRUE(play.scene[Timer1].enabled());
@@ -43,7 +43,7 @@ TEST(Startup, LeavesThePlayRunningAsDesigned) {
 
 // The box is modal: the first periods start once it has been closed.
 TEST(Startup, TimersCountFromTheClosingOfTheMessageBox) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     play.clock.advance(5000);
     play.form.load();
 

@@ -15,14 +15,14 @@
 
 #include "forms/qt/pictures.h"
 #include "forms/qt/scene_image.h"
-#include "headless/headless_play.h"
-#include "headless/replay.h"
+#include "replay/scripted_play.h"
+#include "replay_tool/script_run.h"
 #include "window/lapkor_pictures.h"
 
 namespace {
 
 // Drops over the catcher's column and a few beside it: five catches and one miss so far.
-void playSomeSeconds(headless::HeadlessPlay& play) {
+void playSomeSeconds(replay::ScriptedPlay& play) {
     play.form.load();
     for (const double column : {0.55, 0.6, 0.52, 0.2,  0.58, 0.62, 0.9,  0.35, 0.56, 0.12, 0.75,
                                 0.4,  0.6, 0.28, 0.81, 0.05, 0.66, 0.47, 0.93, 0.18, 0.7}) {
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
         std::cerr << "usage: lapkor-screenshot OUTPUT.png [SCRIPT]\n";
         return 2;
     }
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     if (argc == 3) {
         std::ifstream script(argv[2]);
         if (!script) {
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         std::ostringstream dumps, problem;
-        if (headless::runScript(play, script, dumps, problem) != 0) {
+        if (replay_tool::runScript(play, script, dumps, problem) != 0) {
             std::cerr << "lapkor-screenshot: " << argv[2] << ": " << problem.str();
             return 2;
         }

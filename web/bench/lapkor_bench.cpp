@@ -72,7 +72,7 @@ extern "C" {
 
 // The mean time of a whole frame, in milliseconds, of a play after `made` spawns.
 EMSCRIPTEN_KEEPALIVE double lapkor_frame_ms(int made, int frames) {
-    headless::HeadlessPlay play;
+    replay::ScriptedPlay play;
     bench::makePlay(play, made);
     static forms::web::CanvasTarget canvas(window::kLapkor, [] {});
     const forms::drawing::View view{.ratio = canvas.ratio(),

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/playback.h"
-#include "headless/headless_play.h"
-#include "headless/replay.h"
+#include "replay/playback.h"
+#include "replay/scripted_play.h"
+#include "replay_tool/script_run.h"
 
 namespace {
 
@@ -93,17 +93,18 @@ bool isErrorLine(const std::string& err) {
 
 // Watches the bytes as a recording at 16 x, on a clock that jumps to each wake-up.
 void watch(std::string_view bytes) {
-    auto read = forms::readRecording(window::kLapkor, bytes);
-    if (const auto* error = std::get_if<forms::RecordingError>(&read)) {
+    auto read = replay::readRecording(window::kLapkor, bytes);
+    if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
         if (error->message().empty() || error->message().find('\n') != std::string::npos) {
             std::abort();
         }
         return;
     }
-    const std::size_t events = std::get<forms::Recording>(read).events.size();
-    headless::HeadlessPlay play;
-    forms::headless::VirtualClock frontEnd;
-    forms::Playback playback(std::get<forms::Recording>(std::move(read)), play.watched(), frontEnd);
+    const std::size_t events = std::get<replay::Recording>(read).events.size();
+    replay::ScriptedPlay play;
+    replay::VirtualClock frontEnd;
+    replay::Playback playback(std::get<replay::Recording>(std::move(read)), play.watched(),
+                              frontEnd);
     for (int step = 0; step < 4; ++step) {
         playback.typed('+');
     }
@@ -126,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(
         withinBudget(std::string_view(reinterpret_cast<const char*>(data), size)));
     std::ostringstream out, err;
-    const int status = headless::runScript(in, out, err);
+    const int status = replay_tool::runScript(in, out, err);
     if (!((status == 0 && err.str().empty()) || (status == 2 && isErrorLine(err.str())))) {
         std::abort();
     }

@@ -17,7 +17,7 @@
 #include "../../drawing/recording_canvas.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/scene_image.h"
-#include "headless/replay.h"
+#include "replay_tool/script_run.h"
 #include "window/lapkor_pictures.h"
 
 namespace {
@@ -40,8 +40,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
 
-    headless::HeadlessPlay play;
-    if (headless::runScript(play, std::cin, std::cerr, std::cerr) != 0) {
+    replay::ScriptedPlay play;
+    if (replay_tool::runScript(play, std::cin, std::cerr, std::cerr) != 0) {
         return 2;
     }
 

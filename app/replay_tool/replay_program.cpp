@@ -1,0 +1,116 @@
+#include "replay_tool/replay_program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "files/descriptor_buffer.h"
+#include "files/file_names.h"
+#include "forms/quoted.h"
+#include "replay_tool/script_run.h"
+
+namespace replay_tool {
+
+namespace {
+
+constexpr std::string_view kName = "lapkor-replay";
+
+constexpr std::string_view kHelp =
+    "Usage: lapkor-replay [SCRIPT]\n"
+    "Plays a script of the game's events without a display, one command a line, and writes\n"
+    "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
+    "SCRIPT is missing or -.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Show this help and exit.\n"
+    "  -v, --version  Show the version and exit.\n";
+
+int refuse(std::ostream& err, const std::string& what) {
+    err << kName << ": " << what << '\n';
+    return 2;
+}
+
+// The error a stream's buffer kept, where it keeps one; 0 if none.
+int errorOf(const std::ios& stream) {
+    const auto* buffer = dynamic_cast<const files::DescriptorBuffer*>(stream.rdbuf());
+    return buffer != nullptr ? buffer->error() : 0;
+}
+
+// Why a stream failed, where its buffer knows.
+std::string reason(const std::ios& stream) {
+    const int error = errorOf(stream);
+    return error != 0 ? std::strerror(error) : "input/output error";
+}
+
+// 0 once all that went to `out` is written; otherwise 2, and why not.
+int written(std::ostream& out, std::ostream& err) {
+    if (!out.flush()) {
+        return refuse(err, "cannot write standard output: " + reason(out));
+    }
+    return 0;
+}
+
+// Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
+int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
+    const int status = runScript(in, out, err);
+    if (status == 2 || written(out, err) != 0) {
+        return 2;
+    }
+    if (status != 0 || errorOf(in) != 0) {
+        return refuse(err, "cannot read " + name + ": " + reason(in));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runReplayProgram(const std::vector<std::string_view>& arguments, std::istream& in,
+                     std::ostream& out, std::ostream& err) {
+    std::optional<std::string_view> script;
+    bool optionsEnded = false;
+    for (const std::string_view argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
+            out << kHelp;
+            return written(out, err);
+        } else if (!optionsEnded && (argument == "-v" || argument == "--version")) {
+            out << kName << ' ' << LAPKOR_VERSION << '\n';
+            return written(out, err);
+        } else if (!optionsEnded && argument.size() > 1 && argument.front() == '-') {
+            return refuse(err, "unknown option " + forms::quotedWord(argument) + ". Try '" +
+                                   std::string(kName) + " --help'.");
+        } else if (script) {
+            return refuse(err, "one script at a time, not also " + forms::quotedWord(argument));
+        } else {
+            script = argument;
+        }
+    }
+    if (!script || *script == "-") {
+        return play(in, "standard input", out, err);
+    }
+
+    const std::string path(*script);
+    const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
+    // A folder opens, and its first read says what it is.
+    const int fd = ::open(files::systemFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return refuse(err, "cannot read " + shown + ": " + std::strerror(errno));
+    }
+    int status;
+    {
+        files::DescriptorBuffer buffer(fd);
+        std::istream file(&buffer);
+        status = play(file, shown, out, err);
+    }
+    ::close(fd);
+    return status;
+}
+
+}  // namespace replay_tool

@@ -1,0 +1,149 @@
+#include "replay/recording.h"
+
+#include "replay/script_reader.h"
+
+#include <charconv>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+namespace replay {
+
+static_assert(sizeof(RecordedEvent) <= 24, "a long play's recording is watched in little memory");
+
+namespace {
+
+constexpr std::string_view kTimeStart = "# ";
+constexpr std::string_view kTimeEnd = " ms";
+// Some 35 years of play: a later time is a comment like any other, so that the watching's
+// arithmetic on times can never overflow.
+constexpr forms::Millis kLatestTime = forms::Millis{1} << 40;
+
+// The time a line's comment gives, if it is a time comment.
+std::optional<forms::Millis> timeOf(std::string_view line) {
+    while (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    if (!line.starts_with(kTimeStart) || !line.ends_with(kTimeEnd)) {
+        return std::nullopt;
+    }
+    line.remove_prefix(kTimeStart.size());
+    line.remove_suffix(kTimeEnd.size());
+    forms::Millis time = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), time);
+    if (error != std::errc{} || end != line.data() + line.size() || time < 0 ||
+        time > kLatestTime) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+RecordingError onLine(std::size_t number, std::string_view problem) {
+    return {number, std::string(problem)};
+}
+
+// Takes the lines one by one into the recording.
+class Reader {
+  public:
+    // What is wrong with the line, if anything.
+    std::optional<RecordingError> read(std::size_t number, std::string_view line,
+                                       const ScriptLine& read) {
+        if (const auto* error = std::get_if<ScriptError>(&read)) {
+            return onLine(number, error->what());
+        }
+        return std::visit([&](const auto& command) { return take(number, line, command); },
+                          std::get<ScriptCommand>(read));
+    }
+
+    // What is wrong with the recording as a whole, if anything.
+    std::optional<RecordingError> finish() const {
+        if (recording_.events.empty()) {
+            return RecordingError{0, "not a recording: it has no 'load'"};
+        }
+        return std::nullopt;
+    }
+
+    Recording result() {
+        // Draws of an event cut off are no event's.
+        recording_.draws.resize(recording_.events.empty() ? 0 : recording_.events.back().drawsEnd);
+        // Watched for as long as the play lasted: no room left over from reading it.
+        recording_.events.shrink_to_fit();
+        return std::move(recording_);
+    }
+
+  private:
+    std::optional<RecordingError> take(std::size_t, std::string_view line, script::Blank) {
+        if (const auto time = timeOf(line)) {
+            time_ = *time;
+        }
+        return std::nullopt;
+    }
+    std::optional<RecordingError> take(std::size_t, std::string_view, script::Draw draw) {
+        recording_.draws.push_back(draw.value);
+        return std::nullopt;
+    }
+    // The replay's dump may end a recording that a bug report turned into a scenario.
+    std::optional<RecordingError> take(std::size_t, std::string_view, script::Dump) {
+        return std::nullopt;
+    }
+    std::optional<RecordingError> take(std::size_t number, std::string_view, script::Seed) {
+        return onLine(number, "'seed' is not part of a recording, whose draws are written out");
+    }
+    std::optional<RecordingError> take(std::size_t number, std::string_view, script::Advance) {
+        return onLine(number, "'advance' is not part of a recording, whose ticks are written out");
+    }
+    template <typename Event>
+    std::optional<RecordingError> take(std::size_t number, std::string_view, Event event) {
+        const bool isLoad = std::is_same_v<Event, script::Load>;
+        if (recording_.events.empty() != isLoad) {
+            return onLine(number, isLoad ? "a recording has one 'load', at its start"
+                                         : "not a recording: it does not start with 'load'");
+        }
+        if (recording_.draws.size() > std::numeric_limits<std::uint32_t>::max()) {
+            return onLine(number, "too many random draws for one recording");
+        }
+        recording_.events.push_back({event, static_cast<std::uint32_t>(recording_.draws.size()),
+                                     static_cast<std::uint32_t>(number),
+                                     std::exchange(time_, RecordedEvent::kNoTime)});
+        return std::nullopt;
+    }
+
+    Recording recording_;
+    forms::Millis time_ = RecordedEvent::kNoTime;
+};
+
+}  // namespace
+
+std::string timeComment(forms::Millis time) {
+    return std::string(kTimeStart) + std::to_string(time) + std::string(kTimeEnd);
+}
+
+std::string RecordingError::message() const {
+    return line == 0 ? problem : "line " + std::to_string(line) + ": " + problem;
+}
+
+std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& design,
+                                                      std::string_view text) {
+    Reader reader;
+    for (std::size_t number = 1; !text.empty(); ++number) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            break;  // a last line without its newline was cut short
+        }
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            return onLine(number, "too many lines for one recording");
+        }
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        const ScriptLine read = readScriptLineAt(design, static_cast<long>(number), line);
+        if (auto problem = reader.read(number, line, read)) {
+            return std::move(*problem);
+        }
+    }
+    if (auto problem = reader.finish()) {
+        return std::move(*problem);
+    }
+    return reader.result();
+}
+
+}  // namespace replay

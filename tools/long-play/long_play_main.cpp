@@ -47,7 +47,8 @@ int main(int argc, char* argv[]) {
     char* gameArguments[] = {argv[0], nullptr};
     long_play::FastForwardClock clock;
     return app::runLapkor(
-        gameArgumentCount, gameArguments, clock, [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
+        gameArgumentCount, gameArguments, clock,
+        [&clock, drops](forms::Form& form, const logic::Lapkor& rules) {
             playUntil(form, rules, clock, drops);
             clock.goLive();
             new long_play::LiveSteering(form, rules, QCoreApplication::instance());

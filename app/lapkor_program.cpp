@@ -18,10 +18,9 @@
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
-#include "forms/scene.h"
 #include "platform_start.h"
 #include "record_file.h"
-#include "replay/recorder.h"
+#include "replay/live_play.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -49,24 +48,16 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
 
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;
-        replay::DrawLog recordingRandom{random};
-        forms::Scene scene{window::kLapkor};
-        logic::Lapkor rules{
-            scene,
-            {messageBox, recordFile ? recordingRandom : static_cast<forms::Random&>(random)}};
-        std::optional<replay::Recorder> recorder;
-        if (recordFile) {
-            recorder.emplace(rules, recordingRandom, scene, *recordFile, reportRecordingStopped);
-        }
-        forms::Form form{scene, recorder ? *recorder : static_cast<forms::FormEvents&>(rules),
-                         clock};
+        replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
 
         // Load runs before the window is first seen; its message box is the first thing shown.
-        form.load();
+        play.form().load();
         if (beforeShow) {
-            beforeShow(form, rules);
+            beforeShow(play.form(), play.rules());
         }
-        forms::qt::FormWindow lapkor(form, clock, pictures);
+        forms::qt::FormWindow lapkor(
+            forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys), clock,
+            pictures);
         lapkor.show();
         return forms::qt::runEventLoop();
     } catch (const std::exception& error) {

@@ -18,8 +18,8 @@
 #include "forms/web/dialog_message_box.h"
 #include "forms/web/page_window.h"
 #include "logic/lapkor.h"
+#include "replay/live_play.h"
 #include "replay/playback.h"
-#include "replay/recorder.h"
 #include "replay/recording.h"
 #include "replay/scripted_play.h"
 #include "web/page_recording.h"
@@ -91,17 +91,14 @@ class PanelAnnouncer {
 // The play, recorded by the same recorder as the desktop's `--record`.
 struct Play {
     Play(const forms::web::BrowserClock& clock, std::function<void()> boxClosed)
-        : messageBox(std::move(boxClosed)), form(scene, recorder, clock) {}
+        : messageBox(std::move(boxClosed)),
+          // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
+          live(messageBox, random, clock, &recording, [](std::string_view) {}) {}
 
     forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
-    replay::DrawLog recordingRandom{random};
-    forms::Scene scene{window::kLapkor};
-    logic::Lapkor rules{scene, {messageBox, recordingRandom}};
     page::PageRecording recording;
-    // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
-    replay::Recorder recorder{rules, recordingRandom, scene, recording, [](std::string_view) {}};
-    forms::Form form;
+    replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;
 };
 
@@ -137,12 +134,12 @@ struct Game {
 
     void start() {
         play.emplace(clock, [this] { begin(); });
-        play->form.load();
+        play->live.form().load();
         // What the start-up put on the panel is there before the play starts; only changes are
         // said.
-        play->announcer.emplace(play->scene);
-        page.show(forms::web::PageWindow::play(play->form, logic::Lapkor::kCommandKeys,
-                                               [this] { play->announcer->changed(); }));
+        play->announcer.emplace(play->live.scene());
+        page.show(forms::drawing::ShownForm::play(play->live.form(), logic::Lapkor::kCommandKeys),
+                  [this] { play->announcer->changed(); });
         if (!play->messageBox.isOpen()) {
             begin();
         }
@@ -173,8 +170,8 @@ struct Game {
                            files.showWatching(shown.playback);
                        }
                        return key != replay::WatchingKey::Ignored;
-                   },
-                   [&shown] { shown.announcer.changed(); }});
+                   }},
+                  [&shown] { shown.announcer.changed(); });
         watching = std::move(next);
         play.reset();
         page.run();

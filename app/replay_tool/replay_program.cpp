@@ -1,8 +1,5 @@
 #include "replay_tool/replay_program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -11,7 +8,7 @@
 #include <string>
 
 #include "files/descriptor_buffer.h"
-#include "files/file_names.h"
+#include "files/input_file.h"
 #include "forms/quoted.h"
 #include "replay_tool/script_run.h"
 
@@ -96,21 +93,11 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
         return play(in, "standard input", out, err);
     }
 
-    const std::string path(*script);
-    const std::string shown = forms::quotedWord(path, forms::kQuotedPathCharacters);
-    // A folder opens, and its first read says what it is.
-    const int fd = ::open(files::systemFileName(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return refuse(err, "cannot read " + shown + ": " + std::strerror(errno));
+    files::InputFile file(*script);
+    if (!file.opened()) {
+        return refuse(err, file.problem());
     }
-    int status;
-    {
-        files::DescriptorBuffer buffer(fd);
-        std::istream file(&buffer);
-        status = play(file, shown, out, err);
-    }
-    ::close(fd);
-    return status;
+    return play(file.stream(), file.shownName(), out, err);
 }
 
 }  // namespace replay_tool

@@ -12,19 +12,11 @@
 
 namespace forms::qt {
 
-FormWindow::FormWindow(Form& form, const Clock& clock, const Pictures& pictures)
-    : FormWindow(
-          form, form, [&form](std::int16_t character) { form.keyPress(character); }, clock,
-          pictures) {}
-
-FormWindow::FormWindow(Form& form, WakeUps& wakeUps, Typed typed, const Clock& clock,
-                       const Pictures& pictures)
-    : form_(form),
-      typed_(std::move(typed)),
+FormWindow::FormWindow(drawing::ShownForm shown, const Clock& clock, const Pictures& pictures)
+    : shown_(std::move(shown)),
       pictures_(pictures),
-      damage_(form.scene(), drawing::clientSize(form.scene().design())),
-      timers_(wakeUps, clock, [this] { afterEvent(); }) {
-    const FormDesign& design = form.scene().design();
+      timers_(shown_.wakeUps(), clock, [this] { afterEvent(); }) {
+    const FormDesign& design = shown_.form().scene().design();
     setWindowTitle(toQString(design.window.caption));
     setWindowIcon(pictures.icon);
     // Opened at the client area's size; resizing later moves and scales nothing.
@@ -37,7 +29,7 @@ FormWindow::FormWindow(Form& form, WakeUps& wakeUps, Typed typed, const Clock& c
 
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, form_.scene(), pictures_, size());
+    paint(painter, shown_.form().scene(), pictures_, size());
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -50,15 +42,15 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     }
     runHandler([&] {
         for (const QChar character : text) {
-            typed_(static_cast<std::int16_t>(character.unicode()));
+            shown_.type(static_cast<std::int16_t>(character.unicode()));
             afterEvent();
         }
     });
 }
 
 void FormWindow::afterEvent() {
-    if (form_.scene().takeChanged()) {
-        update(toQRegion(damage_.take(form_.scene(), fromQSize(size()))));
+    if (const auto damage = shown_.takeDamage(fromQSize(size()))) {
+        update(toQRegion(*damage));
     }
     timers_.rearm();
 }

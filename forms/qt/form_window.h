@@ -1,13 +1,11 @@
-// The window of a form: shows the scene, turns typed characters into KeyPress events and
-// runs the timers; or, watching a recording, shows its scene and hands what is typed to the
-// watching. It makes no element of its own, so no child ever takes the focus.
+// The window of a form: shows the scene of what it is given (the play, or a recording being
+// watched), hands it every character typed and runs what it wakes for. It makes no element of
+// its own, so no child ever takes the focus.
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
-#include <functional>
 
-#include "forms/drawing/scene_damage.h"
+#include "forms/drawing/shown_form.h"
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/timer_driver.h"
@@ -16,14 +14,8 @@ namespace forms::qt {
 
 class FormWindow final : public QWidget {
   public:
-    // The form has raised Load already; the timers start now.
-    FormWindow(Form& form, const Clock& clock, const Pictures& pictures);
-
-    // Where the characters typed in the window go.
-    using Typed = std::function<void(std::int16_t character)>;
-    // Shows `form`'s scene, sleeps for `wakeUps` and hands every typed character to `typed`.
-    FormWindow(Form& form, WakeUps& wakeUps, Typed typed, const Clock& clock,
-               const Pictures& pictures);
+    // The shown form has raised Load already; what it wakes for runs from now on.
+    FormWindow(drawing::ShownForm shown, const Clock& clock, const Pictures& pictures);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,10 +25,8 @@ class FormWindow final : public QWidget {
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
 
-    Form& form_;
-    Typed typed_;
+    drawing::ShownForm shown_;
     const Pictures& pictures_;
-    drawing::SceneDamage damage_;
     TimerDriver timers_;
 };
 

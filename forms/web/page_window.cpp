@@ -85,36 +85,24 @@ PageWindow::PageWindow(const FormDesign& design, BrowserClock& clock)
     }
 }
 
-PageWindow::Shown PageWindow::play(Form& form, std::span<const std::int16_t> commandKeys,
-                                   std::function<void()> changed) {
-    return {form, form,
-            [&form, commandKeys](std::int16_t character) {
-                form.keyPress(character);
-                return std::find(commandKeys.begin(), commandKeys.end(), character) !=
-                       commandKeys.end();
-            },
-            std::move(changed)};
-}
-
-void PageWindow::show(Shown shown) {
+void PageWindow::show(drawing::ShownForm shown, std::function<void()> changed) {
     started_ = false;
     timers_.reset();
     shown_.emplace(std::move(shown));
-    damage_.emplace(shown_->form.scene(), canvas_.clientSize());
-    timers_.emplace(shown_->wakeUps, clock_, [this] { afterEvent(); });
+    changed_ = std::move(changed);
+    timers_.emplace(shown_->wakeUps(), clock_, [this] { afterEvent(); });
 }
 
 void PageWindow::start() {
-    shown_->form.restartTimers();
+    shown_->form().restartTimers();
     run();
 }
 
 void PageWindow::run() {
     started_ = true;
-    shown_->form.scene().takeChanged();
-    damage_->take(shown_->form.scene(), canvas_.clientSize());
+    shown_->drawnWhole(canvas_.clientSize());
     draw({});
-    shown_->changed();
+    changed_();
     timers_->rearm();
 }
 
@@ -123,7 +111,7 @@ int PageWindow::typed(void* window, int character) {
     if (!self.started_) {
         return 0;
     }
-    const bool taken = self.shown_->typed(static_cast<std::int16_t>(character));
+    const bool taken = self.shown_->type(static_cast<std::int16_t>(character));
     self.afterEvent();
     return taken ? 1 : 0;
 }
@@ -142,9 +130,9 @@ void PageWindow::visibilityChanged(void* window, int hidden) {
 }
 
 void PageWindow::afterEvent() {
-    if (shown_->form.scene().takeChanged()) {
-        draw(damage_->take(shown_->form.scene(), canvas_.clientSize()));
-        shown_->changed();
+    if (const auto damage = shown_->takeDamage(canvas_.clientSize())) {
+        draw(*damage);
+        changed_();
     }
     timers_->rearm();
 }
@@ -173,10 +161,10 @@ void PageWindow::draw(const drawing::Region& region) {
         const int rows = drawing::DeviceGrid(ratio).scaled(area.height);
         if (device.height > rows) {
             canvas_.fillRect({0, rows, device.width, device.height - rows},
-                             shown_->form.scene().window().backColour);
+                             shown_->form().scene().window().backColour);
         }
     }
-    drawing::drawScene(canvas_, shown_->form.scene(), canvas_.pictureSizes(), view);
+    drawing::drawScene(canvas_, shown_->form().scene(), canvas_.pictureSizes(), view);
     if (!region.empty()) {
         canvas_.unclip();
     }

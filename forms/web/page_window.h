@@ -6,12 +6,10 @@
 // then.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 
-#include "forms/drawing/scene_damage.h"
+#include "forms/drawing/shown_form.h"
 #include "forms/form.h"
 #include "forms/web/browser_clock.h"
 #include "forms/web/canvas_target.h"
@@ -27,26 +25,10 @@ class PageWindow {
     PageWindow(const PageWindow&) = delete;
     PageWindow& operator=(const PageWindow&) = delete;
 
-    // Where the characters typed on the page go; true keeps the browser from acting on one.
-    using Typed = std::function<bool(std::int16_t character)>;
-    // What the window shows: `form`'s scene, waking for `wakeUps`, every typed character
-    // (Escape as 27) handed to `typed`; `changed` runs after every event that changed the
-    // scene, once it is drawn.
-    struct Shown {
-        Form& form;
-        WakeUps& wakeUps;
-        Typed typed;
-        std::function<void()> changed;
-    };
-    // The play of `form`, which has raised Load already: its keys go to its rules, and
-    // `commandKeys`, the characters the rules act on, are kept from the browser, which keeps
-    // its own use of every other key.
-    static Shown play(Form& form, std::span<const std::int16_t> commandKeys,
-                      std::function<void()> changed);
-
     // Shows `shown` in place of what was shown, from start() or run() on; until then it is
-    // still: nothing drawn, no tick, no key.
-    void show(Shown shown);
+    // still: nothing drawn, no tick, no key. Escape is typed as 27. `changed` runs after every
+    // event that changed the scene, once it is drawn.
+    void show(drawing::ShownForm shown, std::function<void()> changed);
     // The play starts: the timers' periods from now, as after a modal box, then run().
     void start();
     // The first frame, then the wake-ups and the keys.
@@ -63,9 +45,9 @@ class PageWindow {
     void draw(const drawing::Region& region);
 
     BrowserClock& clock_;
-    std::optional<Shown> shown_;
+    std::optional<drawing::ShownForm> shown_;
+    std::function<void()> changed_;
     CanvasTarget canvas_;
-    std::optional<drawing::SceneDamage> damage_;
     std::optional<TimerDriver> timers_;
     bool started_ = false;
 };

@@ -18,7 +18,7 @@
 
 #include "forms/qt/display_check.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using forms::qt::choosePlatform;
@@ -306,4 +306,4 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

@@ -11,7 +11,7 @@
 #include "offscreen.h"
 #include "window/lapkor_design.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using namespace window;
@@ -48,4 +48,4 @@ TEST(LabelFonts, EveryCaptionFitsItsLabel) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

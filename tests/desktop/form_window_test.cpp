@@ -17,7 +17,7 @@
 #include "offscreen.h"
 #include "replay/scripted_play.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using namespace window;
@@ -36,7 +36,9 @@ class FormWindowTest : public ::testing::Test {
     }
 
     replay::ScriptedPlay play;
-    forms::qt::FormWindow window{play.form, play.clock, lapkorPictures()};
+    forms::qt::FormWindow window{
+        forms::drawing::ShownForm::play(play.form, logic::Lapkor::kCommandKeys), play.clock,
+        lapkorPictures()};
 };
 
 TEST_F(FormWindowTest, OpensAsTheDesignedWindow) {
@@ -89,7 +91,9 @@ TEST_F(FormWindowTest, TheTimersTickOnTheRealClock) {
     replay::ScriptedPlay real;
     forms::Form form{real.scene, real.rules, clock};
     form.load();
-    forms::qt::FormWindow realWindow{form, clock, lapkorPictures()};
+    forms::qt::FormWindow realWindow{
+        forms::drawing::ShownForm::play(form, logic::Lapkor::kCommandKeys), clock,
+        lapkorPictures()};
     const forms::ImageArray& drops = real.scene.array(Image1);
     // The first drop comes after a second and falls 50 twips every 130 ms.
     EXPECT_TRUE(QTest::qWaitFor([&] { return drops.count() >= 1 && drops.top(1) >= 200; }, 5000));
@@ -117,7 +121,9 @@ TEST_F(FormWindowTest, AWakeUpTheKernelRefusesIsAnException) {
     replay::ScriptedPlay broken;
     forms::Form form{broken.scene, broken.rules, clock};
     form.load();
-    forms::qt::FormWindow brokenWindow{form, clock, lapkorPictures()};
+    forms::qt::FormWindow brokenWindow{
+        forms::drawing::ShownForm::play(form, logic::Lapkor::kCommandKeys), clock,
+        lapkorPictures()};
     clock.broken = true;
     QTimer::singleShot(0, [&] {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");
@@ -135,4 +141,4 @@ TEST_F(FormWindowTest, AWakeUpTheKernelRefusesIsAnException) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

@@ -6,11 +6,11 @@
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
 
-namespace window_test {
+namespace desktop_test {
 
 void startOffscreenQt() {
     static int argc = 1;
-    static char name[] = "window_test";
+    static char name[] = "desktop_test";
     static char* argv[] = {name, nullptr};
     // Never destroyed: Qt cannot be torn down from the exit handlers, after its own globals.
     [[maybe_unused]] static const QApplication* application = [] {
@@ -66,4 +66,4 @@ int Shot::strayPixels(const std::vector<QRect>& allowed, QRgb colour) const {
     return n;
 }
 
-}  // namespace window_test
+}  // namespace desktop_test

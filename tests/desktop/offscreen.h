@@ -9,7 +9,7 @@
 
 #include "forms/qt/pictures.h"
 
-namespace window_test {
+namespace desktop_test {
 
 // Creates the application, on the offscreen platform, the first time it is called.
 void startOffscreenQt();
@@ -37,4 +37,4 @@ class Shot {
     QImage image_;
 };
 
-}  // namespace window_test
+}  // namespace desktop_test

@@ -9,7 +9,7 @@
 #include "offscreen.h"
 #include "replay/scripted_play.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using namespace window;
@@ -117,4 +117,4 @@ std::string ratioName(const ::testing::TestParamInfo<double>& ratio) {
 INSTANTIATE_TEST_SUITE_P(Ratios, PictureRender, ::testing::Values(1.0, 2.0), ratioName);
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

@@ -24,7 +24,7 @@
 #include "../support/play_pixels.h"
 #include "../support/xdotool.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
@@ -617,4 +617,4 @@ TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

@@ -19,7 +19,7 @@
 #include "offscreen.h"
 #include "replay/scripted_play.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using namespace window;
@@ -145,4 +145,4 @@ INSTANTIATE_TEST_SUITE_P(Ratios, SceneDamageTest, ::testing::Values(1.0, 2.0),
                          ::testing::PrintToStringParamName());
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

@@ -26,7 +26,7 @@
 #include "replay/scripted_play.h"
 #include "replay_tool/script_run.h"
 
-namespace window_test {
+namespace desktop_test {
 namespace {
 
 using namespace play_pixels;
@@ -310,4 +310,4 @@ TEST_F(UnderSway, TheWholeSceneStaysOnScreenWhenTheScaleChangesMidPlay) {
 }
 
 }  // namespace
-}  // namespace window_test
+}  // namespace desktop_test

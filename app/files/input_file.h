@@ -1,0 +1,36 @@
+// A file opened for reading by the bytes of its name, read through a DescriptorBuffer, and the
+// one way the programs say that it could not be read: "cannot read 'NAME': why".
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+
+#include "files/descriptor_buffer.h"
+
+namespace files {
+
+class InputFile {
+  public:
+    explicit InputFile(std::string_view name);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    // The file's contents; empty when it did not open.
+    std::istream& stream() { return stream_; }
+    // The name as messages show it, quoted safely for a terminal.
+    const std::string& shownName() const { return shown_; }
+    // Why the file could not be opened or read, or "" while nothing failed.
+    std::string problem() const;
+
+  private:
+    std::string shown_;
+    int fd_;
+    int openError_;
+    DescriptorBuffer buffer_;
+    std::istream stream_;
+};
+
+}  // namespace files

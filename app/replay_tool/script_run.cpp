@@ -49,10 +49,6 @@ void runCommand(replay::ScriptedPlay& play, const replay::ScriptLine& line, std:
 
 }  // namespace
 
-void runLine(replay::ScriptedPlay& play, std::string_view line, std::ostream& out) {
-    runCommand(play, replay::readScriptLine(play.scene.design(), line), out);
-}
-
 int runScript(replay::ScriptedPlay& play, std::istream& in, std::ostream& out, std::ostream& err) {
     replay::ScriptReader script(play.scene.design(), in);
     // A dump that cannot be written ends the replay at once: nothing after it would be seen.

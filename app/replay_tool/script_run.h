@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <string_view>
 
 #include "replay/script_line.h"
 #include "replay/scripted_play.h"
@@ -17,9 +16,6 @@ using replay::ScriptError;
 // short one: far beyond a real play, which shows a box or two and queues a few draws at a time.
 inline constexpr std::size_t kMostMessageBoxes = 10'000;
 inline constexpr std::size_t kMostQueuedDraws = 100'000;
-
-// Carries out one line on the play; a dump goes to `out`. Throws ScriptError.
-void runLine(replay::ScriptedPlay& play, std::string_view line, std::ostream& out);
 
 // Carries out a whole script on `play`, line by line within the limits of ScriptReader and
 // those above. Returns the exit status: 0 at its end; 2 after writing "line N: what is wrong"

@@ -142,8 +142,9 @@ TEST(Recorder, DrawsReadBackAsExactlyTheSameDouble) {
         const std::string line = commands(recorded.sink.text)[1];
         EXPECT_EQ(line.find_first_of("eE"), std::string::npos) << line;
         replay::ScriptedPlay reader;
+        std::istringstream script(line + '\n');
         std::ostringstream ignored;
-        replay_tool::runLine(reader, line, ignored);
+        ASSERT_EQ(replay_tool::runScript(reader, script, ignored, ignored), 0) << line;
         const double back = reader.random.next();
         EXPECT_EQ(std::memcmp(&back, &draw, sizeof draw), 0) << line;
     }

@@ -1,5 +1,5 @@
 # The Debian packages the project needs, sourced by play.sh and test.sh.
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # the lists are read by the scripts that source this file
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     nlohmann-json3-dev fonts-liberation2 libxcb1-dev libwayland-dev
     qt6-wayland)

@@ -1,10 +1,12 @@
-# The Debian packages the project needs, sourced by play.sh and test.sh.
-# shellcheck shell=bash
+# The Debian packages the project needs, sourced by play.sh, web.sh, test.sh and lint.sh.
+# shellcheck shell=bash disable=SC2034 # the lists are read by the scripts that source this file
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     nlohmann-json3-dev fonts-liberation2 libxcb1-dev libwayland-dev
     qt6-wayland)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-    clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
+# The checks of tools/lint.sh, which tools/test.sh runs first.
+LINT_PACKAGES=(clang-format shellcheck)
+TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
     libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype)
 # The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
 # precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.

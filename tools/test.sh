@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in an optimised build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+# Checks the formatting and the shell scripts (tools/lint.sh), then builds everything and runs
+# every test: once in an optimised build, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tools/install-deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
     "${WEB_TEST_PACKAGES[@]}"
+
+# Seconds long, so a badly formatted file or a script's warning fails the run before the builds.
+tools/lint.sh
 
 echo "== the game in the browser"
 tools/web.sh --build

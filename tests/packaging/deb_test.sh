@@ -2,7 +2,7 @@
 # The .deb that cpack made carries the files and Debian's package names as dependencies;
 # unpacked into a scratch root, the game starts from its desktop entry.
 # Usage: with-xvfb.sh deb_test.sh DEB_DIR VERSION BINDIR
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 version=$2 bindir=$3
 deb=$(deb_file "$1" "$version")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix puts every file in place, and the validators accept them.
 # Usage: install_test.sh CMAKE BUILD_DIR BINDIR
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 cmake=$1 build=$2 bindir=$3
 make_scratch

@@ -3,7 +3,7 @@
 # pedantic ones, fails. The package overrides none; a tag that had to stay would be overridden
 # in the package itself, with its reason, where a reviewer of the package sees it.
 # Usage: lintian_test.sh DEB_DIR VERSION
-# shellcheck source=checks.sh
+# shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
 deb=$(deb_file "$1" "$2")
 command -v lintian >/dev/null || fail "lintian is not installed (tools/packages.sh lists it)"

@@ -22,6 +22,11 @@ namespace {
 
 using namespace window;
 
+// The play of `form` in a window, as the game opens it.
+forms::drawing::ShownForm playOf(forms::Form& form) {
+    return forms::drawing::ShownForm::play(form, logic::Lapkor::kCommandKeys);
+}
+
 class FormWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -36,9 +41,7 @@ class FormWindowTest : public ::testing::Test {
     }
 
     replay::ScriptedPlay play;
-    forms::qt::FormWindow window{
-        forms::drawing::ShownForm::play(play.form, logic::Lapkor::kCommandKeys), play.clock,
-        lapkorPictures()};
+    forms::qt::FormWindow window{playOf(play.form), play.clock, lapkorPictures()};
 };
 
 TEST_F(FormWindowTest, OpensAsTheDesignedWindow) {
@@ -91,9 +94,7 @@ TEST_F(FormWindowTest, TheTimersTickOnTheRealClock) {
     replay::ScriptedPlay real;
     forms::Form form{real.scene, real.rules, clock};
     form.load();
-    forms::qt::FormWindow realWindow{
-        forms::drawing::ShownForm::play(form, logic::Lapkor::kCommandKeys), clock,
-        lapkorPictures()};
+    forms::qt::FormWindow realWindow{playOf(form), clock, lapkorPictures()};
     const forms::ImageArray& drops = real.scene.array(Image1);
     // The first drop comes after a second and falls 50 twips every 130 ms.
     EXPECT_TRUE(QTest::qWaitFor([&] { return drops.count() >= 1 && drops.top(1) >= 200; }, 5000));
@@ -121,9 +122,7 @@ TEST_F(FormWindowTest, AWakeUpTheKernelRefusesIsAnException) {
     replay::ScriptedPlay broken;
     forms::Form form{broken.scene, broken.rules, clock};
     form.load();
-    forms::qt::FormWindow brokenWindow{
-        forms::drawing::ShownForm::play(form, logic::Lapkor::kCommandKeys), clock,
-        lapkorPictures()};
+    forms::qt::FormWindow brokenWindow{playOf(form), clock, lapkorPictures()};
     clock.broken = true;
     QTimer::singleShot(0, [&] {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4");

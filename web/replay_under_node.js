@@ -1,7 +1,7 @@
 // Run before lapkor-replay's WebAssembly under node, to undo what node changes on the way
 // (web/lapkor-replay.sh sets the variables).
 // Arguments and file names: node takes them as UTF-8 text, which cannot hold every byte (see
-// app/headless/file_names.h). The arguments come as hex, one byte a character, and every file
+// app/files/file_names.h). The arguments come as hex, one byte a character, and every file
 // name the program opens goes back to the system as those bytes.
 if (process.env.LAPKOR_REPLAY_ARGUMENTS !== undefined) {
     Module['arguments'] = process.env.LAPKOR_REPLAY_ARGUMENTS.split(' ')

@@ -9,15 +9,15 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 seconds=${2:-45}
 cxx=${CXX_FUZZ:-clang++}
 
-# The headless play only: no toolkit in forms/, logic/ or app/headless/. The fuzzer feeds the
-# script itself, so the program's command line around it is left out.
+# The scripted play only: no toolkit in forms/, logic/, replay/ or app/replay_tool/. The fuzzer
+# feeds the script itself, so the program's command line around it is left out.
 # The drawing and the Qt and web back ends are all forms/ holds beside that.
-mapfile -t sources < <(find "$root/forms" "$root/logic" -name '*.cpp' \
+mapfile -t sources < <(find "$root/forms" "$root/logic" "$root/replay" -name '*.cpp' \
     -not -path "$root/forms/qt/*" -not -path "$root/forms/web/*" \
     -not -path "$root/forms/drawing/*" | sort)
 sources+=("$root"/tests/reliability/fuzz/replay_fuzz.cpp)
-for source in "$root"/app/headless/*.cpp; do
-    [ "$source" = "$root/app/headless/replay_program.cpp" ] || sources+=("$source")
+for source in "$root"/app/replay_tool/*.cpp; do
+    [ "$source" = "$root/app/replay_tool/replay_program.cpp" ] || sources+=("$source")
 done
 {
     echo "flags = -std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined" \

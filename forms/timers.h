@@ -1,5 +1,5 @@
 // The window's timers and the one schedule that raises their events. The same code serves the
-// virtual clock of the headless back end and the real clock of the Qt window: both only say
+// virtual clock of a scripted play and the real clocks of the windows: both only say
 // what time it is now, and the schedule decides which ticks are due.
 #pragma once
 

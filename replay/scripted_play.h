@@ -1,5 +1,6 @@
-// The whole play without a display: the scene of the window Lapkor, its rules, and the
-// headless back end (a virtual clock, a message box that answers OK, scripted random numbers).
+// The whole play without a display: the scene of the window Lapkor, its rules, and what
+// stands in for a back end: a virtual clock, a message box that answers OK, scripted random
+// numbers.
 #pragma once
 
 #include "forms/form.h"

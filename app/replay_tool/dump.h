@@ -1,4 +1,4 @@
-// The scene of a headless play as one line of JSON.
+// The scene of a scripted play as one line of JSON.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace replay_tool {
 
-// The scene, `Module1` and the message boxes shown, of any play on the headless message box.
+// The scene, `Module1` and the message boxes shown, of any scripted play.
 std::string dump(const forms::Scene& scene, const logic::Lapkor& rules,
                  const replay::UnseenMessageBox& messageBox);
 

@@ -1,4 +1,4 @@
-// A headless play whose events pass through a tap on their way to the rules, so that a test
+// A scripted play whose events pass through a tap on their way to the rules, so that a test
 // can look at the scene before and after every single event, ticks inside `advance` included.
 #pragma once
 

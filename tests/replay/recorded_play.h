@@ -1,4 +1,4 @@
-// A headless play with the recorder between the form and the rules, its recording kept in
+// A scripted play with the recorder between the form and the rules, its recording kept in
 // memory.
 #pragma once
 
@@ -27,7 +27,7 @@ struct MemorySink final : replay::ScriptSink {
     std::optional<int> failFrom;
 };
 
-// The headless play with the recorder between the form and the rules.
+// The scripted play with the recorder between the form and the rules.
 struct RecordedPlay {
     forms::Scene scene{window::kLapkor};
     replay::UnseenMessageBox messageBox;

@@ -1,4 +1,4 @@
-// A headless play after its start-up, with helpers to make drops at chosen columns and to step
+// A scripted play after its start-up, with helpers to make drops at chosen columns and to step
 // them down, all through the window's own events.
 #pragma once
 

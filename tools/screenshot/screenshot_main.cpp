@@ -1,5 +1,5 @@
 // Makes docs/screenshot.png: a play in progress, drawn by the game's own renderer without a
-// display. The play is a fixed script on the headless back end, so the picture is the same
+// display. The play is a fixed script on a scripted play, so the picture is the same
 // every time it is made. Given a replay script (a recorded play), it draws the scene at the
 // script's end instead: what the window showed last.
 //

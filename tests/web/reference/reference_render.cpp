@@ -1,5 +1,5 @@
 // The window as the desktop draws it, for the page's tests to hold the page against: a replay
-// script (standard input) is played on the headless back end, the scene rendered by the Qt
+// script (standard input) is played on a scripted play, the scene rendered by the Qt
 // renderer on its offscreen platform at a device pixel ratio, and written to standard output
 // as one JSON object: the pixels, and the rectangles of the captions and the drops, whose
 // letters and stretch Chromium may draw otherwise than Qt.

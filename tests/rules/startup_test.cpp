@@ -19,7 +19,7 @@ TEST(Startup, TellsTheAimAndKeysThenTurnsLightBlueAndZeroesTheScore) {
               "Úkolem hry je chytat padající pulitry. Numerická klávesnice : 4 - DOLEVA, 6 - "
               "DOPRAVA");
     EXPECT_EQ(box.title, "Ovládání hry");
-    EXPECT_EQ(box.style, 64);
+    EXPECT_EQ(box.style, forms::MessageBoxStyle::Information);
     EXPECT_EQ(play.scene.window().backColour, 0x00F1D8B7u);
     EXPECT_EQ(play.rules.module1().Score, 0);
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "forms/convert.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
@@ -26,7 +28,7 @@ void Lapkor::Timer1_Timer() {
     const double r = services_.random.next();
     // The window's width cancels out: the column runs from the right edge of the left border
     // line to 500 twips short of the right border line.
-    const double x = forms::floor(r * (W - (W2 - L6) - 500)) + L7 + D7;
+    const double x = std::floor(r * (W - (W2 - L6) - 500)) + L7 + D7;
 
     drops.setLeft(n, single(x));
     drops.setTop(n, 0);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -133,7 +132,6 @@ class Scene {
     // Every element by its row in the design, for drawing and inspection; timers are not
     // drawn and have no entry here that means anything.
     const Element& element(std::size_t row) const { return elements_[row]; }
-    std::optional<std::size_t> rowOf(std::string_view name) const;
 
     TimerSchedule& timers() { return timers_; }
     const TimerSchedule& timers() const { return timers_; }

@@ -33,8 +33,6 @@ TEST(Scene, StartsAtTheDesignValues) {
     EXPECT_EQ(scene[Label7].width(), 15);
     EXPECT_EQ(scene[Label24].caption(), "PAUZA");
     EXPECT_EQ(scene.array(Image1).count(), 0);
-    EXPECT_EQ(scene.rowOf("Label5"), Label5.row);
-    EXPECT_FALSE(scene.rowOf("Label26"));
 }
 
 TEST(Scene, ArrayElementsAreHiddenCopiesMadeInIndexOrder) {

@@ -173,7 +173,6 @@ LAPKOR_ELEMENT(LabelId, Label24, Label)
 LAPKOR_ELEMENT(ImageId, Image1, Image)
 LAPKOR_ELEMENT(ImageId, Image2, Image)
 LAPKOR_ELEMENT(ImageId, Image3, Image)
-LAPKOR_ELEMENT(ShapeId, Shape1, Shape)
 LAPKOR_ELEMENT(TimerId, Timer1, Timer)
 LAPKOR_ELEMENT(TimerId, Timer2, Timer)
 #undef LAPKOR_ELEMENT

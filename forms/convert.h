@@ -2,7 +2,6 @@
 // double precision to the single precision of element positions.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +15,6 @@ std::string integerToText(std::int16_t value);
 
 // The number a caption holds; a caption that does not start with a number gives 0.
 double textToNumber(std::string_view text);
-
-inline double floor(double value) {
-    return std::floor(value);
-}
 
 inline Twips single(double value) {
     return static_cast<Twips>(value);

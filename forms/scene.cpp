@@ -74,15 +74,6 @@ const ImageArray& Scene::array(ImageId id) const {
     return const_cast<Scene*>(this)->array(id);
 }
 
-std::optional<std::size_t> Scene::rowOf(std::string_view name) const {
-    for (std::size_t row = 0; row < design_.elements.size(); ++row) {
-        if (design_.elements[row].name == name) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
-
 bool Scene::takeChanged() {
     const bool changed = changed_;
     changed_ = false;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +17,19 @@ namespace forms {
 
 class Scene;
 
+namespace detail {
+
+// A write to a field of the scene: it marks the scene changed only when the value differs.
+template <typename T>
+void change(T& field, T value, bool& changed) {
+    if (field != value) {
+        field = value;
+        changed = true;
+    }
+}
+
+}  // namespace detail
+
 // A label, an image or a shape.
 class Element {
   public:
@@ -28,22 +40,15 @@ class Element {
     bool visible() const { return visible_; }
     const std::string& caption() const { return caption_; }
 
-    void setLeft(Twips left) { change(left_, left); }
-    void setTop(Twips top) { change(top_, top); }
-    void setHeight(Twips height) { change(height_, height); }
-    void setVisible(bool visible) { change(visible_, visible); }
+    void setLeft(Twips left) { detail::change(left_, left, *changed_); }
+    void setTop(Twips top) { detail::change(top_, top, *changed_); }
+    void setHeight(Twips height) { detail::change(height_, height, *changed_); }
+    void setVisible(bool visible) { detail::change(visible_, visible, *changed_); }
     void setCaption(std::string_view caption);
 
   private:
     friend class Scene;
     Element(const ElementDesign& design, bool& changed);
-    template <typename T>
-    void change(T& field, T value) {
-        if (field != value) {
-            field = value;
-            *changed_ = true;
-        }
-    }
 
     Twips left_, top_, width_, height_;
     bool visible_;
@@ -67,10 +72,10 @@ class ImageArray {
     Twips left(std::int16_t n) const { return left_[slot(n)]; }
     Twips top(std::int16_t n) const { return top_[slot(n)]; }
     bool visible(std::int16_t n) const { return visible_[slot(n)] != 0; }
-    void setLeft(std::int16_t n, Twips left) { change(left_[slot(n)], left); }
-    void setTop(std::int16_t n, Twips top) { change(top_[slot(n)], top); }
+    void setLeft(std::int16_t n, Twips left) { detail::change(left_[slot(n)], left, *changed_); }
+    void setTop(std::int16_t n, Twips top) { detail::change(top_[slot(n)], top, *changed_); }
     void setVisible(std::int16_t n, bool visible) {
-        change(visible_[slot(n)], static_cast<std::uint8_t>(visible));
+        detail::change(visible_[slot(n)], static_cast<std::uint8_t>(visible), *changed_);
     }
     // The tops of elements 1 to count() as one column, for a step that moves them all at once.
     std::span<Twips> tops() {
@@ -85,13 +90,6 @@ class ImageArray {
     friend class Scene;
     ImageArray(const Element& element0, bool& changed);
     static std::size_t slot(std::int16_t n) { return static_cast<std::size_t>(n - 1); }
-    template <typename T>
-    void change(T& field, T value) {
-        if (field != value) {
-            field = value;
-            *changed_ = true;
-        }
-    }
 
     const Element* element0_;
     std::vector<Twips> left_, top_;
@@ -133,7 +131,6 @@ class Scene {
     // Every element by its row in the design, for drawing and inspection; timers are not
     // drawn and have no entry here that means anything.
     const Element& element(std::size_t row) const { return elements_[row]; }
-    std::optional<std::size_t> rowOf(std::string_view name) const;
 
     TimerSchedule& timers() { return timers_; }
     const TimerSchedule& timers() const { return timers_; }

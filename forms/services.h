@@ -6,16 +6,16 @@
 
 namespace forms {
 
-// Buttons and icon of a message box.
-inline constexpr int kOkOnlyInformation = 64;
-// The answer of a box closed with its OK button.
-inline constexpr int kAnswerOk = 1;
+// The buttons and icon of a message box. The one offered is an OK button with the information
+// icon; its number is the code the box is known by, and a dump of a play writes it.
+enum class MessageBoxStyle { Information = 64 };
 
 class MessageBox {
   public:
     virtual ~MessageBox() = default;
-    // Modal: returns once the user has closed the box, with the code of the button pressed.
-    virtual int show(std::string_view prompt, int style, std::string_view title) = 0;
+    // Modal: returns once the user has closed the box. Its one button is OK, so there is no
+    // answer to give.
+    virtual void show(std::string_view prompt, MessageBoxStyle style, std::string_view title) = 0;
 };
 
 class Random {

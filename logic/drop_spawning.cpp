@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "forms/convert.h"
 #include "logic/lapkor.h"
 #include "window/lapkor_design.h"
@@ -6,6 +8,11 @@ namespace logic {
 
 using forms::single;
 using namespace window;
+
+namespace {
+// The columns' span falls this far short of the right border line.
+constexpr double kShortOfRightLine = 500;
+}  // namespace
 
 void Lapkor::Timer1_Timer() {
     services_.random.reseed();
@@ -18,15 +25,18 @@ void Lapkor::Timer1_Timer() {
     const std::int16_t n = *module1_.DropCount;
     drops.create(n);
 
-    const double W = scene_.window().width;
-    const double W2 = scene_.window().width;
-    const double L6 = scene_[Label6].left();
-    const double L7 = scene_[Label7].left();
-    const double D7 = scene_[Label7].width();
-    const double r = services_.random.next();
-    // The window's width cancels out: the column runs from the right edge of the left border
-    // line to 500 twips short of the right border line.
-    const double x = forms::floor(r * (W - (W2 - L6) - 500)) + L7 + D7;
+    // The window's width, read once as its size and once as the place of its right edge,
+    // cancels out: the column runs from the right edge of the left border line to some way
+    // short of the right border line.
+    const double windowWidth = scene_.window().width;
+    const double windowRight = scene_.window().width;
+    const double rightLineLeft = scene_[Label6].left();
+    const double leftLineLeft = scene_[Label7].left();
+    const double leftLineWidth = scene_[Label7].width();
+    const double draw = services_.random.next();
+    const double x =
+        std::floor(draw * (windowWidth - (windowRight - rightLineLeft) - kShortOfRightLine)) +
+        leftLineLeft + leftLineWidth;
 
     drops.setLeft(n, single(x));
     drops.setTop(n, 0);

@@ -9,6 +9,10 @@ using namespace window;
 
 namespace {
 constexpr double kStep = 80;
+// The left border line's width, and how far clear of it the catcher's left edge must be for
+// another step to the left.
+constexpr double kLeftLineWidth = 15;
+constexpr double kLeftClearance = 50;
 constexpr double kRevealPerLevel = 1200;
 }  // namespace
 
@@ -21,20 +25,24 @@ void Lapkor::KeyPress(std::int16_t KeyAscii) {
 }
 
 void Lapkor::moveLeft(std::int16_t KeyAscii) {
-    const double L7 = scene_[Label7].left();
-    const double X = scene_[Image2].left();
-    if (X > single(L7 + 15 + 50) && KeyAscii == kLeft) {
+    const double leftLineLeft = scene_[Label7].left();
+    const double catcherLeft = scene_[Image2].left();
+    if (catcherLeft > single(leftLineLeft + kLeftLineWidth + kLeftClearance) && KeyAscii == kLeft) {
         scene_[Image2].setLeft(single(double{scene_[Image2].left()} - kStep));
     }
 }
 
 void Lapkor::moveRight(std::int16_t KeyAscii) {
-    const double w = scene_[Image2].width();
-    const double W = scene_.window().width;
-    const double W2 = scene_.window().width;
-    const double L6 = scene_[Label6].left();
-    const double X = scene_[Image2].left();
-    if (single(X + w + kStep) < single(W - (W2 - L6)) && KeyAscii == kRight) {
+    // As for a new drop's column, the window's width cancels out: the catcher stops at the
+    // right border line.
+    const double catcherWidth = scene_[Image2].width();
+    const double windowWidth = scene_.window().width;
+    const double windowRight = scene_.window().width;
+    const double rightLineLeft = scene_[Label6].left();
+    const double catcherLeft = scene_[Image2].left();
+    if (single(catcherLeft + catcherWidth + kStep) <
+            single(windowWidth - (windowRight - rightLineLeft)) &&
+        KeyAscii == kRight) {
         scene_[Image2].setLeft(single(double{scene_[Image2].left()} + kStep));
     }
 }

@@ -13,7 +13,7 @@ constexpr forms::Colour kLightBlue = forms::rgb(183, 216, 241);
 }  // namespace
 
 void Lapkor::Load() {
-    services_.messageBox.show(kPrompt, forms::kOkOnlyInformation, kTitle);
+    services_.messageBox.show(kPrompt, forms::MessageBoxStyle::Information, kTitle);
     scene_.setBackColour(kLightBlue);
     module1_.Score = 0;
 }

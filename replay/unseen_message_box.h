@@ -1,4 +1,4 @@
-// A message box that nobody sees: it keeps every box it was asked to show and answers OK.
+// A message box that nobody sees: it keeps every box it was asked to show.
 #pragma once
 
 #include <string>
@@ -11,14 +11,14 @@ namespace replay {
 struct ShownMessageBox {
     std::string prompt;
     std::string title;
-    int style = 0;
+    forms::MessageBoxStyle style{};
 };
 
 class UnseenMessageBox final : public forms::MessageBox {
   public:
-    int show(std::string_view prompt, int style, std::string_view title) override {
+    void show(std::string_view prompt, forms::MessageBoxStyle style,
+              std::string_view title) override {
         shown_.push_back({std::string(prompt), std::string(title), style});
-        return forms::kAnswerOk;
     }
     const std::vector<ShownMessageBox>& shown() const { return shown_; }
 

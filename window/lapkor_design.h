@@ -71,20 +71,33 @@ constexpr ElementDesign timer(std::string_view name, std::int32_t interval) {
 
 // Front to back. The element names of the window are kept as the designer gave them.
 inline constexpr std::array<ElementDesign, 31> kElements = {
+    // The drop step: the drops fall and are caught or missed; it quickens by level.
     detail::timer("Timer2", 130),
+    // Makes a new drop at the top of the field.
     detail::timer("Timer1", 1000),
+    // The copyright sign.
     detail::text("Label25", 6480, 5760, 1335, 375, "©", kPanel, Alignment::Centre),
+    // The banner of a paused play.
     detail::banner("Label24", 2280, 1815, "PAUZA"),
+    // The line between the legend's two keys.
     detail::line("Label23", 6480, 2400, 1335, 15),
+    // The resume key, "o", in the legend...
     detail::text("Label22", 6480, 2640, 375, 255, "o -", kLegend),
+    // ...and what it does, in two words.
     detail::text("Label21", 6840, 2760, 735, 255, "pauzy", kLegend),
     detail::text("Label20", 6840, 2520, 855, 255, "konec", kLegend),
+    // The pause key, "p"...
     detail::text("Label19", 6480, 1920, 375, 255, "p -", kLegend),
+    // ...and what it does, in two words.
     detail::text("Label18", 6840, 2040, 975, 255, "obrázek", kLegend),
     detail::text("Label17", 6840, 1800, 975, 255, "pauza", kLegend),
+    // The unit after the percentage.
     detail::text("Label16", 10080, 0, 1455, 375, "% obrázku", kPanel),
+    // The percentage of the picture uncovered, by level.
     detail::text("Label15", 9600, 0, 615, 375, "0", kPanel),
+    // The heading of the percentage.
     detail::text("Label14", 8160, 0, 1335, 375, "odkryl jsi :", kPanel),
+    // The dotted frame round the picture.
     ElementDesign{.name = "Shape1",
                   .kind = Kind::Shape,
                   .left = 8040,
@@ -93,7 +106,9 @@ inline constexpr std::array<ElementDesign, 31> kElements = {
                   .height = 6015,
                   .borderColour = kWhite,
                   .borderStyle = BorderStyle::Dotted},
+    // The banner of a won play.
     detail::banner("Label13", 1680, 3015, "WELL DONE"),
+    // The picture: uncovered a fifth a level above the first on a pause, whole on a win.
     ElementDesign{.name = "Image3",
                   .kind = Kind::Image,
                   .left = 8040,
@@ -102,18 +117,32 @@ inline constexpr std::array<ElementDesign, 31> kElements = {
                   .height = 6000,
                   .visible = false,
                   .picture = "reward.jpg"},
+    // The version.
     detail::text("Label12", 6480, 6120, 1335, 255, "v. 1.0", kSmallItalic, Alignment::Centre),
+    // The author.
     detail::text("Label10", 6480, 5520, 1335, 255, "Vlnotrask", kPanelItalic, Alignment::Centre),
+    // The line between the score and the level.
     detail::line("Label11", 6360, 600, 1575, 15),
+    // The line over the author.
     detail::line("Label9", 6360, 5520, 1575, 15),
+    // The side panel's right edge.
     detail::line("Label8", 7920, 0, 15, 6615),
+    // The field's left border: the catcher stops here, drops start right of it.
     detail::line("Label7", 240, 0, 15, 6615),
+    // The field's right border: the catcher stops short of it; the drops' columns end some way
+    // short of it.
     detail::line("Label6", 6360, 0, 15, 6615),
+    // The level, from 1 to 6.
     detail::text("Label5", 7560, 600, 375, 375, "1", kHeading),
+    // The heading of the level.
     detail::text("Label4", 6480, 600, 975, 375, "level :", kHeading, Alignment::Right),
+    // The heading of the score.
     detail::text("Label3", 6480, 240, 975, 495, "skóre :", kHeading, Alignment::Right),
+    // The banner of a lost play.
     detail::banner("Label2", 1680, 3255, "GAME OVER"),
+    // The score, as it stood when the last drop step began.
     detail::text("Label1", 7560, 240, 375, 375, "0", kHeading),
+    // The catcher, moved with "4" and "6".
     ElementDesign{.name = "Image2",
                   .kind = Kind::Image,
                   .left = 3120,
@@ -121,6 +150,7 @@ inline constexpr std::array<ElementDesign, 31> kElements = {
                   .width = 1395,
                   .height = 210,
                   .picture = "catcher.gif"},
+    // Element 0 of the drops: the hidden template every drop is copied from.
     ElementDesign{.name = "Image1",
                   .kind = Kind::Image,
                   .left = 600,
@@ -173,7 +203,6 @@ LAPKOR_ELEMENT(LabelId, Label24, Label)
 LAPKOR_ELEMENT(ImageId, Image1, Image)
 LAPKOR_ELEMENT(ImageId, Image2, Image)
 LAPKOR_ELEMENT(ImageId, Image3, Image)
-LAPKOR_ELEMENT(ShapeId, Shape1, Shape)
 LAPKOR_ELEMENT(TimerId, Timer1, Timer)
 LAPKOR_ELEMENT(TimerId, Timer2, Timer)
 #undef LAPKOR_ELEMENT

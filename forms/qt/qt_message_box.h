@@ -7,8 +7,7 @@ namespace forms::qt {
 
 class QtMessageBox final : public MessageBox {
   public:
-    // Only the style the rules use is known: one OK button and the information icon.
-    int show(std::string_view prompt, int style, std::string_view title) override;
+    void show(std::string_view prompt, MessageBoxStyle style, std::string_view title) override;
 };
 
 }  // namespace forms::qt

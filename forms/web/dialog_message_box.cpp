@@ -27,14 +27,11 @@ namespace forms::web {
 
 DialogMessageBox::DialogMessageBox(std::function<void()> closed) : closed_(std::move(closed)) {}
 
-int DialogMessageBox::show(std::string_view prompt, int style, std::string_view title) {
-    if (style != kOkOnlyInformation) {
-        throw std::invalid_argument("only the OK box with the information icon is offered");
-    }
+void DialogMessageBox::show(std::string_view prompt, MessageBoxStyle /*style*/,
+                            std::string_view title) {
     open_ = true;
     lapkor_open_box(std::string(title).c_str(), std::string(prompt).c_str(),
                     &DialogMessageBox::onClosed, this);
-    return kAnswerOk;
 }
 
 void DialogMessageBox::onClosed(void* box) {

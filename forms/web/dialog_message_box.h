@@ -16,7 +16,7 @@ class DialogMessageBox final : public MessageBox {
     DialogMessageBox(const DialogMessageBox&) = delete;
     DialogMessageBox& operator=(const DialogMessageBox&) = delete;
 
-    int show(std::string_view prompt, int style, std::string_view title) override;
+    void show(std::string_view prompt, MessageBoxStyle style, std::string_view title) override;
     bool isOpen() const { return open_; }
 
   private:

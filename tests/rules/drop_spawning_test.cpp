@@ -15,7 +15,7 @@ TEST_F(DropSpawning, TheFirstTickMakesElementOneAtTheTopEdge) {
     EXPECT_EQ(drops().top(1), 0);
     EXPECT_TRUE(drops().visible(1));
     EXPECT_FALSE(scene()[Image1].visible()) << "the template stays hidden";
-    EXPECT_EQ(scene()[Image1].left(), 600);
+    EXPECT_EQ(scene()[Image1].left(), kElements[Image1.row].left);
 }
 
 struct Draw {

@@ -22,7 +22,7 @@ TEST_F(Keyboard, FourAndSixMoveTheCatcherEightyTwips) {
     key('6');
     key('6');
     EXPECT_EQ(catcher(), 3200);
-    EXPECT_EQ(scene()[Image2].top(), 6240);
+    EXPECT_EQ(scene()[Image2].top(), kElements[Image2.row].top);
 }
 
 TEST_F(Keyboard, TheCatcherStopsAtTheBorderLines) {
@@ -41,7 +41,7 @@ TEST_F(Keyboard, OtherCharactersDoNothing) {
     for (const int code : {int{'P'}, int{'O'}, int{'5'}, int{' '}, 0, -1, 32767, -32768}) {
         play.form.keyPress(static_cast<std::int16_t>(code));
     }
-    EXPECT_EQ(catcher(), 3120);
+    EXPECT_EQ(catcher(), kElements[Image2.row].left);
     EXPECT_TRUE(running());
     EXPECT_FALSE(scene()[Label24].visible());
     EXPECT_FALSE(scene()[Image3].visible());

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "as_designed.h"
 #include "forms/convert.h"
 #include "forms/scene.h"
 #include "window/lapkor_design.h"
@@ -23,26 +24,17 @@ TEST(Design, HasThirtyOneUniquelyNamedElementsInsideTheClientArea) {
 
 TEST(Scene, StartsAtTheDesignValues) {
     forms::Scene scene(kLapkor);
-    EXPECT_EQ(scene.window().backColour, 0x00008000u);
-    EXPECT_EQ(scene[Image2].left(), 3120);
-    EXPECT_EQ(scene[Image2].top(), 6240);
-    EXPECT_EQ(scene[Image2].width(), 1395);
-    EXPECT_EQ(scene[Image3].height(), 6000);
-    EXPECT_FALSE(scene[Image3].visible());
-    EXPECT_EQ(scene[Label6].left(), 6360);
-    EXPECT_EQ(scene[Label7].width(), 15);
-    EXPECT_EQ(scene[Label24].caption(), "PAUZA");
+    EXPECT_EQ(scene.window().backColour, kLapkor.window.backColour);
+    rules_test::expectAsDesigned(scene);
     EXPECT_EQ(scene.array(Image1).count(), 0);
-    EXPECT_EQ(scene.rowOf("Label5"), Label5.row);
-    EXPECT_FALSE(scene.rowOf("Label26"));
 }
 
 TEST(Scene, ArrayElementsAreHiddenCopiesMadeInIndexOrder) {
     forms::Scene scene(kLapkor);
     forms::ImageArray& drops = scene.array(Image1);
     drops.create(1);
-    EXPECT_EQ(drops.left(1), 600);
-    EXPECT_EQ(drops.top(1), 0);
+    EXPECT_EQ(drops.left(1), scene[Image1].left());
+    EXPECT_EQ(drops.top(1), scene[Image1].top());
     EXPECT_FALSE(drops.visible(1));
     EXPECT_THROW(drops.create(3), std::invalid_argument);
     EXPECT_THROW(drops.create(1), std::invalid_argument);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "as_designed.h"
 #include "replay/scripted_play.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST(Startup, TellsTheAimAndKeysThenTurnsLightBlueAndZeroesTheScore) {
               "Úkolem hry je chytat padající pulitry. Numerická klávesnice : 4 - DOLEVA, 6 - "
               "DOPRAVA");
     EXPECT_EQ(box.title, "Ovládání hry");
-    EXPECT_EQ(box.style, 64);
+    EXPECT_EQ(box.style, forms::MessageBoxStyle::Information);
     EXPECT_EQ(play.scene.window().backColour, 0x00F1D8B7u);
     EXPECT_EQ(play.rules.module1().Score, 0);
 }
@@ -28,17 +29,8 @@ TEST(Startup, LeavesThePlayRunningAsDesigned) {
     replay::ScriptedPlay play;
     play.form.load();
 
-    EXPECT_TRUE(play.scene[Timer1].enabled());
-    EXPECT_TRUE(play.scene[Timer2].enabled());
-    EXPECT_EQ(play.scene[Timer1].interval(), 1000);
-    EXPECT_EQ(play.scene[Timer2].interval(), 130);
+    rules_test::expectAsDesigned(play.scene);
     EXPECT_FALSE(play.rules.module1().DropCount.has_value());
-    EXPECT_EQ(play.scene[Label1].caption(), "0");
-    EXPECT_EQ(play.scene[Label5].caption(), "1");
-    EXPECT_EQ(play.scene[Label15].caption(), "0");
-    for (const auto banner : {Label2, Label13, Label24}) {
-        EXPECT_FALSE(play.scene[banner].visible());
-    }
 }
 
 // The box is modal: the first periods start once it has been closed.

@@ -88,7 +88,6 @@ struct ElementId {
 };
 using LabelId = ElementId<Kind::Label>;
 using ImageId = ElementId<Kind::Image>;
-using ShapeId = ElementId<Kind::Shape>;
 using TimerId = ElementId<Kind::Timer>;
 
 }  // namespace forms

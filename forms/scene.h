@@ -117,10 +117,8 @@ class Scene {
 
     Element& operator[](LabelId id) { return elements_[id.row]; }
     Element& operator[](ImageId id) { return elements_[id.row]; }
-    Element& operator[](ShapeId id) { return elements_[id.row]; }
     const Element& operator[](LabelId id) const { return elements_[id.row]; }
     const Element& operator[](ImageId id) const { return elements_[id.row]; }
-    const Element& operator[](ShapeId id) const { return elements_[id.row]; }
     Timer& operator[](TimerId id) { return timers_[id]; }
     const Timer& operator[](TimerId id) const { return timers_[id]; }
 

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The message box as the page's modal <dialog>. A page cannot wait inside a handler, so the box
-// opens and show() returns at once with OK, its only button; whoever started the play holds the
+// opens and show() returns at once, with OK its only button; whoever started the play holds the
 // timers and the keys until the player closes it.
 #pragma once
 

@@ -24,11 +24,20 @@ namespace {
 using forms::qt::choosePlatform;
 using forms::qt::MissingDisplay;
 
+using forms::qt::Reply;
+
 struct Machine {
     std::map<std::string, std::string> environment;
     std::set<std::string, std::less<>> plugins{"xcb", "wayland", "offscreen"};
-    bool compositorAnswers = false;
+    Reply compositor = Reply::cannotConnect;
     std::set<std::string, std::less<>> liveDisplays;
+    std::set<std::string, std::less<>> silentDisplays;
+    // Framebuffers by device, with why the plugin could not draw there; those not named are
+    // missing.
+    std::map<std::string, std::optional<std::string>, std::less<>> framebuffers;
+    std::set<int> takenPorts;
+    // How many times a compositor or an X server was asked.
+    mutable int calls = 0;
 
     forms::qt::DisplayProbes probes() const {
         return {[this](const char* name) -> const char* {
@@ -36,14 +45,31 @@ struct Machine {
                     return found == environment.end() ? nullptr : found->second.c_str();
                 },
                 [this](std::string_view name) { return plugins.contains(name); },
-                [this] { return compositorAnswers; },
+                [this] {
+                    ++calls;
+                    return compositor;
+                },
                 [this](const char* display) {
+                    ++calls;
                     const auto fromEnvironment = environment.find("DISPLAY");
                     const char* name = display != nullptr ? display
                                        : fromEnvironment != environment.end()
                                            ? fromEnvironment->second.c_str()
                                            : "";
-                    return liveDisplays.contains(name);
+                    return liveDisplays.contains(name)     ? Reply::answers
+                           : silentDisplays.contains(name) ? Reply::doesNotAnswer
+                                                           : Reply::cannotConnect;
+                },
+                [this](const std::string& device) -> std::optional<std::string> {
+                    const auto found = framebuffers.find(device);
+                    return found == framebuffers.end() ? "No such file or directory"
+                                                       : found->second;
+                },
+                [this](int port) -> std::optional<std::string> {
+                    if (takenPorts.contains(port)) {
+                        return "Address already in use";
+                    }
+                    return std::nullopt;
                 }};
     }
 };
@@ -51,7 +77,7 @@ struct Machine {
 Machine waylandSession(bool answers) {
     Machine machine;
     machine.environment = {{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_RUNTIME_DIR", "/run/user/7"}};
-    machine.compositorAnswers = answers;
+    machine.compositor = answers ? Reply::answers : Reply::cannotConnect;
     return machine;
 }
 Machine xSession() {
@@ -106,7 +132,7 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          [] {
              Machine machine;
              machine.environment = {{"XDG_SESSION_TYPE", "wayland"}};
-             machine.compositorAnswers = true;
+             machine.compositor = Reply::answers;
              return machine;
          }(),
          {},
@@ -219,8 +245,9 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
             EXPECT_EQ(line, c.expected) << c.what;
             EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(chosen)) << c.what;
-            EXPECT_EQ(std::get<std::string>(chosen), c.expected) << c.what;
+            ASSERT_TRUE(std::holds_alternative<forms::qt::ChosenPlatform>(chosen)) << c.what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).platform, c.expected) << c.what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).notice, "") << c.what;
         }
     }
 }
@@ -272,7 +299,7 @@ class MachineProbes : public ::testing::Test {
     }
     bool answersAt(const char* socket) {
         setenv("WAYLAND_DISPLAY", socket, 1);
-        return forms::qt::machineProbes().compositorAnswers();
+        return forms::qt::machineProbes().compositorAnswers() == Reply::answers;
     }
     QTemporaryDir runtime_;
 };
@@ -302,7 +329,7 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
     }
     EXPECT_FALSE(probes.hasPlugin("lapkor-broken"));
     EXPECT_FALSE(probes.hasPlugin("wayland-")) << "a name is matched whole";
-    EXPECT_FALSE(probes.displayAnswers(":9999"));
+    EXPECT_EQ(probes.displayAnswers(":9999"), Reply::cannotConnect);
 }
 
 }  // namespace

@@ -73,14 +73,17 @@ constexpr int kDeadlineMs = 2000;
 // How `call` went in a child process: `call` says whether the server answered.
 template <typename Call>
 Reply askWithDeadline(const Call& call) {
+    // Where no child can be made, the call is made here, with no deadline.
+    const auto here = [&call] { return call() ? Reply::answers : Reply::cannotConnect; };
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) {
-        return call() ? Reply::answers : Reply::cannotConnect;
+        return here();
     }
     // The check runs before Qt starts, so the program has no other thread for the child to
     // miss; the child ends with _exit and runs none of the parent's handlers.
     const pid_t child = fork();
     if (child == 0) {
+        // The connection goes with the child.
         close(channel[0]);
         const char answer = call() ? 'y' : 'n';
         [[maybe_unused]] const ssize_t written = write(channel[1], &answer, 1);
@@ -113,7 +116,7 @@ Reply askWithDeadline(const Call& call) {
     }
     close(channel[0]);
     if (child < 0) {
-        return call() ? Reply::answers : Reply::cannotConnect;
+        return here();
     }
     return answer == 'y'   ? Reply::answers
            : answer == 'n' ? Reply::cannotConnect

@@ -18,6 +18,7 @@
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
+#include "forms/quoted.h"
 #include "platform_start.h"
 #include "record_file.h"
 #include "replay/live_play.h"
@@ -97,9 +98,13 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         std::cerr << "lapkor: " << missing->what << '\n';
         return 1;
     }
+    const auto& [chosenPlatform, notice] = std::get<forms::qt::ChosenPlatform>(platform);
+    if (!notice.empty()) {
+        std::cerr << "lapkor: " << notice << '\n';
+    }
     // Qt takes the last -platform it is given: the one found to work, so that it does not try
     // the others first and complain about them.
-    std::string chosen = std::get<std::string>(platform);
+    std::string chosen = chosenPlatform;
     std::vector<char*> qtArguments(argv, argv + argc);
     char platformOption[] = "-platform";
     qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
@@ -108,6 +113,13 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     {
         const PlatformStart start;
         application.emplace(qtArgumentCount, qtArguments.data());
+        // A plugin that could not reach its device (linuxfb on DRM without one) starts with no
+        // screen, and Qt would abort when the window is made.
+        if (QGuiApplication::primaryScreen() == nullptr) {
+            start.fail("Qt's platform plugin " +
+                       forms::quotedWord(QGuiApplication::platformName().toStdString()) +
+                       " found no screen to open the window on");
+        }
     }
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));

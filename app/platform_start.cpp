@@ -34,6 +34,11 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 PlatformStart::PlatformStart() : previous_(qInstallMessageHandler(hold)) {}
 
+void PlatformStart::fail(std::string_view line) const {
+    std::cerr << "lapkor: " << line << '\n';
+    std::_Exit(1);
+}
+
 PlatformStart::~PlatformStart() {
     qInstallMessageHandler(previous_);
     for (const HeldMessage& message : held()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <string_view>
 
 namespace app {
 
@@ -13,6 +14,10 @@ class PlatformStart {
   public:
     PlatformStart();
     ~PlatformStart();
+    // Ends the program with `line` on standard error and exit status 1; the messages held
+    // back go with it, as they would only say the same at length.
+    [[noreturn]] void fail(std::string_view line) const;
+
     PlatformStart(const PlatformStart&) = delete;
     PlatformStart& operator=(const PlatformStart&) = delete;
 

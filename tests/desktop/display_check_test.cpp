@@ -2,7 +2,9 @@
 // choice for every kind of session, on a machine of the test's making, and the machine's
 // real answers to the check's questions.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <wayland-server.h>
@@ -10,9 +12,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -24,11 +29,20 @@ namespace {
 using forms::qt::choosePlatform;
 using forms::qt::MissingDisplay;
 
+using forms::qt::Reply;
+
 struct Machine {
     std::map<std::string, std::string> environment;
     std::set<std::string, std::less<>> plugins{"xcb", "wayland", "offscreen"};
-    bool compositorAnswers = false;
+    Reply compositor = Reply::cannotConnect;
     std::set<std::string, std::less<>> liveDisplays;
+    std::set<std::string, std::less<>> silentDisplays;
+    // Framebuffers by device, with why the plugin could not draw there; those not named are
+    // missing.
+    std::map<std::string, std::optional<std::string>, std::less<>> framebuffers;
+    std::set<int> takenPorts;
+    // How many times a compositor or an X server was asked.
+    mutable int calls = 0;
 
     forms::qt::DisplayProbes probes() const {
         return {[this](const char* name) -> const char* {
@@ -36,14 +50,31 @@ struct Machine {
                     return found == environment.end() ? nullptr : found->second.c_str();
                 },
                 [this](std::string_view name) { return plugins.contains(name); },
-                [this] { return compositorAnswers; },
+                [this] {
+                    ++calls;
+                    return compositor;
+                },
                 [this](const char* display) {
+                    ++calls;
                     const auto fromEnvironment = environment.find("DISPLAY");
                     const char* name = display != nullptr ? display
                                        : fromEnvironment != environment.end()
                                            ? fromEnvironment->second.c_str()
                                            : "";
-                    return liveDisplays.contains(name);
+                    return liveDisplays.contains(name)     ? Reply::answers
+                           : silentDisplays.contains(name) ? Reply::doesNotAnswer
+                                                           : Reply::cannotConnect;
+                },
+                [this](const std::string& device) -> std::optional<std::string> {
+                    const auto found = framebuffers.find(device);
+                    return found == framebuffers.end() ? "No such file or directory"
+                                                       : found->second;
+                },
+                [this](int port) -> std::optional<std::string> {
+                    if (takenPorts.contains(port)) {
+                        return "Address already in use";
+                    }
+                    return std::nullopt;
                 }};
     }
 };
@@ -51,7 +82,7 @@ struct Machine {
 Machine waylandSession(bool answers) {
     Machine machine;
     machine.environment = {{"WAYLAND_DISPLAY", "wayland-1"}, {"XDG_RUNTIME_DIR", "/run/user/7"}};
-    machine.compositorAnswers = answers;
+    machine.compositor = answers ? Reply::answers : Reply::cannotConnect;
     return machine;
 }
 Machine xSession() {
@@ -106,7 +137,7 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
          [] {
              Machine machine;
              machine.environment = {{"XDG_SESSION_TYPE", "wayland"}};
-             machine.compositorAnswers = true;
+             machine.compositor = Reply::answers;
              return machine;
          }(),
          {},
@@ -219,9 +250,233 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
             EXPECT_EQ(line, c.expected) << c.what;
             EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(chosen)) << c.what;
-            EXPECT_EQ(std::get<std::string>(chosen), c.expected) << c.what;
+            ASSERT_TRUE(std::holds_alternative<forms::qt::ChosenPlatform>(chosen)) << c.what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).platform, c.expected) << c.what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).notice, "") << c.what;
         }
+    }
+}
+
+Machine silent(Machine machine) {
+    machine.compositor = Reply::doesNotAnswer;
+    machine.silentDisplays = machine.liveDisplays;
+    machine.liveDisplays.clear();
+    return machine;
+}
+Machine withFramebuffer(Machine machine, const std::string& device,
+                        std::optional<std::string> problem = std::nullopt) {
+    machine.framebuffers[device] = std::move(problem);
+    return machine;
+}
+Machine withPlugins(Machine machine, std::initializer_list<const char*> names) {
+    machine.plugins.insert(names.begin(), names.end());
+    return machine;
+}
+
+constexpr const char* kSilentCompositor = "the Wayland compositor 'wayland-1' does not answer";
+constexpr const char* kNoFramebuffer =
+    "Qt's platform plugin linuxfb cannot draw on the framebuffer '/dev/fb0': No such file or "
+    "directory";
+
+// A compositor or an X server that does not answer is waited for once, until the probe's
+// deadline, and then the next platform is tried, with a notice; a plugin that needs a device or
+// a port of its own is taken only where it has it.
+TEST(ChoosePlatform, LeavesASilentServerForTheNextPlatformAndLooksForWhatAPluginNeeds) {
+    const Machine both = withPlugins(bothSessions(true), {"linuxfb", "vnc", "vkkhrdisplay"});
+    const Machine none = withPlugins(Machine{}, {"linuxfb", "vnc", "vkkhrdisplay", "minimal"});
+    const struct {
+        const char* what;
+        Machine machine;
+        std::optional<std::string> platform;  // -platform
+        std::optional<std::string> display;   // -display
+        std::string expected;                 // the platform, or the line after "lapkor: "
+        std::string notice;                   // the line before Qt starts, for a platform
+        int calls;                            // how many times a server was asked
+    } cases[] = {
+        {"both, the compositor silent: X11, with a notice",
+         [&] {
+             Machine machine = both;
+             machine.compositor = Reply::doesNotAnswer;
+             return machine;
+         }(),
+         {},
+         {},
+         "xcb",
+         kSilentCompositor + std::string("; trying X11"),
+         2},
+        {"Wayland only, the compositor silent",
+         silent(waylandSession(true)),
+         {},
+         {},
+         kSilentCompositor + std::string("; ") + kNoX,
+         "",
+         2},
+        {"X11 only, the server silent",
+         silent(xSession()),
+         {},
+         {},
+         "the X server ':1' does not answer",
+         "",
+         1},
+        {"-display names the silent server",
+         [] {
+             Machine machine = xSession();
+             machine.silentDisplays = {":5"};
+             return machine;
+         }(),
+         {},
+         {":5"},
+         "the X server ':5' does not answer",
+         "",
+         1},
+        {"both silent, a list: each asked once, both named",
+         with(silent(both), "QT_QPA_PLATFORM", "wayland;xcb;wayland-egl;xcb;offscreen"),
+         {},
+         {},
+         "offscreen",
+         kSilentCompositor + std::string("; the X server ':1' does not answer; trying 'offscreen'"),
+         2},
+        {"the X server silent, then Wayland",
+         [&] {
+             Machine machine = with(both, "QT_QPA_PLATFORM", "xcb;wayland");
+             machine.silentDisplays = {":1"};
+             machine.liveDisplays.clear();
+             return machine;
+         }(),
+         {},
+         {},
+         "wayland",
+         "the X server ':1' does not answer; trying Wayland",
+         2},
+        {"-platform wayland, silent: no falling back",
+         silent(both),
+         {"wayland"},
+         {},
+         kSilentCompositor,
+         "",
+         1},
+        {"a Wayland session by its type: the default socket silent",
+         [] {
+             Machine machine = xSession();
+             machine.environment["XDG_SESSION_TYPE"] = "wayland";
+             machine.compositor = Reply::doesNotAnswer;
+             return machine;
+         }(),
+         {},
+         {},
+         "xcb",
+         "the Wayland compositor 'wayland-0' does not answer; trying X11",
+         2},
+        {"a dead socket, then X11: no notice, nothing was waited for",
+         bothSessions(false),
+         {},
+         {},
+         "xcb",
+         "",
+         2},
+        {"linuxfb without a framebuffer", none, {"linuxfb"}, {}, kNoFramebuffer, "", 0},
+        {"linuxfb on /dev/fb0",
+         withFramebuffer(none, "/dev/fb0"),
+         {"linuxfb"},
+         {},
+         "linuxfb",
+         "",
+         0},
+        {"linuxfb on Android's place for it",
+         withFramebuffer(none, "/dev/graphics/fb0"),
+         {"linuxfb"},
+         {},
+         "linuxfb",
+         "",
+         0},
+        {"linuxfb's fb option, in any case of the name",
+         withFramebuffer(none, "/dev/fb1"),
+         {"LinuxFB:size=800x600:fb=/dev/fb1"},
+         {},
+         "LinuxFB:size=800x600:fb=/dev/fb1",
+         "",
+         0},
+        {"linuxfb's fb option names what is not there",
+         withFramebuffer(none, "/dev/fb0"),
+         {"linuxfb:fb=/dev/fb1"},
+         {},
+         "Qt's platform plugin linuxfb cannot draw on the framebuffer '/dev/fb1': No such file or "
+         "directory",
+         "",
+         0},
+        {"linuxfb on what is no framebuffer, named safely",
+         withFramebuffer(none, "/dev/\x1b[2J", "not a framebuffer"),
+         {"linuxfb:fb=/dev/\x1b[2J"},
+         {},
+         "Qt's platform plugin linuxfb cannot draw on the framebuffer '/dev/\\x1b[2J': not a "
+         "framebuffer",
+         "",
+         0},
+        {"linuxfb on DRM: left to Qt",
+         with(none, "QT_QPA_FB_DRM", "1"),
+         {"linuxfb"},
+         {},
+         "linuxfb",
+         "",
+         0},
+        {"QT_QPA_FB_DRM=0 is the framebuffer",
+         with(none, "QT_QPA_FB_DRM", "0"),
+         {"linuxfb"},
+         {},
+         kNoFramebuffer,
+         "",
+         0},
+        {"linuxfb without a framebuffer, then X11: as a missing plugin, no notice",
+         with(both, "QT_QPA_PLATFORM", "linuxfb;xcb"),
+         {},
+         {},
+         "xcb",
+         "",
+         1},
+        {"vnc on its port", none, {"vnc"}, {}, "vnc", "", 0},
+        {"vnc, its port taken",
+         [&] {
+             Machine machine = none;
+             machine.takenPorts = {5900};
+             return machine;
+         }(),
+         {"vnc"},
+         {},
+         "Qt's platform plugin vnc cannot listen on port 5900: Address already in use",
+         "",
+         0},
+        {"vnc on a port of its option",
+         [&] {
+             Machine machine = none;
+             machine.takenPorts = {5900};
+             return machine;
+         }(),
+         {"vnc:size=640x480:port=5901"},
+         {},
+         "vnc:size=640x480:port=5901",
+         "",
+         0},
+        {"vkkhrdisplay cannot show the window",
+         none,
+         {"vkkhrdisplay"},
+         {},
+         "Qt's platform plugin vkkhrdisplay shows only Vulkan windows, not the game's",
+         "",
+         0},
+        {"minimal needs nothing", none, {"minimal"}, {}, "minimal", "", 0},
+    };
+    for (const auto& c : cases) {
+        const auto chosen = choosePlatform(c.platform, c.display, c.machine.probes());
+        if (c.notice.empty() && !std::holds_alternative<forms::qt::ChosenPlatform>(chosen)) {
+            ASSERT_TRUE(std::holds_alternative<MissingDisplay>(chosen)) << c.what;
+            EXPECT_EQ(std::get<MissingDisplay>(chosen).what, c.expected) << c.what;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<forms::qt::ChosenPlatform>(chosen))
+                << c.what << ": " << std::get<MissingDisplay>(chosen).what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).platform, c.expected) << c.what;
+            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).notice, c.notice) << c.what;
+        }
+        EXPECT_EQ(c.machine.calls, c.calls) << c.what;
     }
 }
 
@@ -263,6 +518,48 @@ void leaveDeadSocket(const std::string& path) {
     close(fd);
 }
 
+// A server that takes every connection and never says a word: a listening socket that nothing
+// reads. `path` names a socket file or, after a leading '@', an abstract socket.
+class SilentServer {
+  public:
+    explicit SilentServer(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const bool abstract = path.starts_with('@');
+        std::strncpy(address.sun_path + (abstract ? 1 : 0), path.c_str() + (abstract ? 1 : 0),
+                     sizeof address.sun_path - 2);
+        // An abstract name is as long as it is said to be.
+        const auto length =
+            socklen_t(abstract ? offsetof(sockaddr_un, sun_path) + path.size() : sizeof address);
+        listening_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                     listen(fd_, 16) == 0;
+    }
+    ~SilentServer() { close(fd_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// A silent X server on the first free display from :6000, where the X library looks first (the
+// abstract socket), so no file is left behind; gives the display's name.
+std::string silentXServer(std::unique_ptr<SilentServer>& server) {
+    for (int number = 6000; number < 7000; ++number) {
+        const std::string socketFile = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (access(socketFile.c_str(), F_OK) == 0) {
+            continue;
+        }
+        server = std::make_unique<SilentServer>("@" + socketFile);
+        if (server->listening()) {
+            return ":" + std::to_string(number);
+        }
+    }
+    return "";
+}
+
 class MachineProbes : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -270,7 +567,7 @@ class MachineProbes : public ::testing::Test {
         setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
         unsetenv("WAYLAND_SOCKET");
     }
-    bool answersAt(const char* socket) {
+    Reply replyAt(const char* socket) {
         setenv("WAYLAND_DISPLAY", socket, 1);
         return forms::qt::machineProbes().compositorAnswers();
     }
@@ -281,10 +578,78 @@ TEST_F(MachineProbes, TheCompositorAnswersOnlyWhereOneListens) {
     const FakeCompositor compositor("wayland-live");
     ASSERT_TRUE(compositor.added());
     leaveDeadSocket(runtime_.filePath("wayland-dead").toStdString());
-    EXPECT_TRUE(answersAt("wayland-live"));
-    EXPECT_TRUE(answersAt(runtime_.filePath("wayland-live").toLocal8Bit().constData()));
-    EXPECT_FALSE(answersAt("wayland-dead"));
-    EXPECT_FALSE(answersAt("wayland-none"));
+    EXPECT_EQ(replyAt("wayland-live"), Reply::answers);
+    EXPECT_EQ(replyAt(runtime_.filePath("wayland-live").toLocal8Bit().constData()), Reply::answers);
+    EXPECT_EQ(replyAt("wayland-dead"), Reply::cannotConnect);
+    EXPECT_EQ(replyAt("wayland-none"), Reply::cannotConnect);
+}
+
+// Given up at the probe's deadline of a second or two, whatever the server does meanwhile; the
+// bound here leaves room for a loaded machine.
+TEST_F(MachineProbes, AServerThatTakesTheCallAndSaysNothingIsGivenUpInGoodTime) {
+    const SilentServer compositor(runtime_.filePath("wayland-silent").toStdString());
+    ASSERT_TRUE(compositor.listening());
+    std::unique_ptr<SilentServer> xServer;
+    const std::string display = silentXServer(xServer);
+    ASSERT_NE(display, "") << "no free display";
+    const forms::qt::DisplayProbes probes = forms::qt::machineProbes();
+    const char* given = std::getenv("DISPLAY");
+    const std::optional<std::string> outerDisplay =
+        given != nullptr ? std::optional<std::string>(given) : std::nullopt;
+    const struct {
+        const char* what;
+        std::function<Reply()> ask;
+    } cases[] = {
+        {"the compositor", [&] { return replyAt("wayland-silent"); }},
+        {"the X server", [&] { return probes.displayAnswers(display.c_str()); }},
+        {"the X server in DISPLAY",
+         [&] {
+             setenv("DISPLAY", display.c_str(), 1);
+             return probes.displayAnswers(nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.ask(), Reply::doesNotAnswer) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+    }
+    if (outerDisplay) {
+        setenv("DISPLAY", outerDisplay->c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+}
+
+// The framebuffer as linuxfb first asks it, and a port as vnc listens on it.
+TEST_F(MachineProbes, AFramebufferIsOneThatAnswersAsOneAndAPortOneThatIsFree) {
+    const std::string fifo = runtime_.filePath("fifo").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const forms::qt::DisplayProbes probes = forms::qt::machineProbes();
+    const struct {
+        std::string device;
+        const char* problem;
+    } cases[] = {
+        {runtime_.filePath("fb0").toStdString(), "No such file or directory"},
+        {"/dev/null", "not a framebuffer"},
+        {runtime_.path().toStdString(), "not a framebuffer"},
+        // Opened without waiting for a writer.
+        {fifo, "not a framebuffer"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(probes.framebufferProblem(c.device), c.problem) << c.device;
+    }
+
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+    EXPECT_EQ(probes.portProblem(port), "Address already in use") << "IPv4's, on every address";
+    close(listener);
+    EXPECT_EQ(probes.portProblem(port), std::nullopt) << "free again";
 }
 
 TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
@@ -302,7 +667,7 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
     }
     EXPECT_FALSE(probes.hasPlugin("lapkor-broken"));
     EXPECT_FALSE(probes.hasPlugin("wayland-")) << "a name is matched whole";
-    EXPECT_FALSE(probes.displayAnswers(":9999"));
+    EXPECT_EQ(probes.displayAnswers(":9999"), Reply::cannotConnect);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // played from the keyboard, as a player would, and watched through screenshots.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -16,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -614,6 +620,173 @@ TEST_F(UnderXvfb, APlayGoesOnWhenItsRecordingCannotBeWritten) {
             EXPECT_TRUE(output.contains("\"score\":")) << what;
         }
     }
+}
+
+// A server that takes every connection and never says a word: a listening socket that nothing
+// reads. `path` names a socket file or, after a leading '@', an abstract socket.
+class SilentServer {
+  public:
+    explicit SilentServer(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const bool abstract = path.starts_with('@');
+        std::strncpy(address.sun_path + (abstract ? 1 : 0), path.c_str() + (abstract ? 1 : 0),
+                     sizeof address.sun_path - 2);
+        // An abstract name is as long as it is said to be.
+        const auto length =
+            socklen_t(abstract ? offsetof(sockaddr_un, sun_path) + path.size() : sizeof address);
+        listening_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                     ::listen(fd_, 16) == 0;
+    }
+    ~SilentServer() { ::close(fd_); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool listening() const { return listening_; }
+
+  private:
+    int fd_;
+    bool listening_ = false;
+};
+
+// A silent X server on the first free display from :6000, on the abstract socket where the X
+// library looks first; gives the display's name.
+QString silentXServer(std::unique_ptr<SilentServer>& server) {
+    for (int number = 6000; number < 7000; ++number) {
+        const std::string socketFile = "/tmp/.X11-unix/X" + std::to_string(number);
+        if (::access(socketFile.c_str(), F_OK) == 0) {
+            continue;
+        }
+        server = std::make_unique<SilentServer>("@" + socketFile);
+        if (server->listening()) {
+            return ":" + QString::number(number);
+        }
+    }
+    return {};
+}
+
+// A TCP port that a listener of the test's holds, on every IPv4 address.
+class TakenPort {
+  public:
+    TakenPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+            ::listen(fd_, 1) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~TakenPort() { ::close(fd_); }
+    TakenPort(const TakenPort&) = delete;
+    TakenPort& operator=(const TakenPort&) = delete;
+    int port() const { return port_; }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
+
+// A server that takes the connection and never answers is given up after a second or two, and
+// a plugin that misses its device or port is named, not left to abort Qt (status 134) or to
+// show the window nowhere. The bound of 10 s leaves room for a loaded machine.
+TEST(WithoutADisplay, APlatformThatCannotWorkIsNamedInOneLineInGoodTime) {
+    startCoreApplication();
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const SilentServer compositor(runtime.filePath("wayland-silent").toStdString());
+    ASSERT_TRUE(compositor.listening());
+    std::unique_ptr<SilentServer> xServer;
+    const QString display = silentXServer(xServer);
+    ASSERT_FALSE(display.isEmpty()) << "no free display";
+    const TakenPort taken;
+    ASSERT_NE(taken.port(), 0);
+    const QString missing = runtime.filePath("fb0");
+    const bool noFramebuffer = !QFile::exists("/dev/fb0") && !QFile::exists("/dev/graphics/fb0");
+    // Where the machine has a DRM device, linuxfb might take the console: not tried there.
+    const bool noDrm = !QFile::exists("/dev/dri");
+    const QString silentCompositor = "the Wayland compositor 'wayland-silent' does not answer";
+    const struct {
+        const char* what;
+        bool tried;
+        std::vector<std::pair<const char*, QString>> environment;
+        QString line;  // after "lapkor: "
+    } cases[] = {
+        {"an X server that does not answer",
+         true,
+         {{"DISPLAY", display}},
+         "the X server '" + display + "' does not answer"},
+        {"a compositor that does not answer, no X display",
+         true,
+         {{"WAYLAND_DISPLAY", "wayland-silent"}},
+         silentCompositor + "; no X display to open the window on (DISPLAY is not set)"},
+        {"neither answers",
+         true,
+         {{"WAYLAND_DISPLAY", "wayland-silent"}, {"DISPLAY", display}},
+         silentCompositor + "; the X server '" + display + "' does not answer"},
+        {"linuxfb on the machine's framebuffer, where there is none",
+         noFramebuffer,
+         {{"QT_QPA_PLATFORM", "linuxfb"}},
+         "Qt's platform plugin linuxfb cannot draw on the framebuffer '/dev/fb0': No such file "
+         "or directory"},
+        {"linuxfb on a framebuffer that is not there",
+         true,
+         {{"QT_QPA_PLATFORM", "linuxfb:fb=" + missing}},
+         "Qt's platform plugin linuxfb cannot draw on the framebuffer '" + missing +
+             "': No such file or directory"},
+        {"linuxfb on what is no framebuffer",
+         true,
+         {{"QT_QPA_PLATFORM", "linuxfb:fb=/dev/null"}},
+         "Qt's platform plugin linuxfb cannot draw on the framebuffer '/dev/null': not a "
+         "framebuffer"},
+        // Past the check: Qt starts the plugin, which finds no device and so no screen.
+        {"linuxfb on DRM without a DRM device",
+         noDrm,
+         {{"QT_QPA_PLATFORM", "linuxfb"}, {"QT_QPA_FB_DRM", "1"}},
+         "Qt's platform plugin 'linuxfb' found no screen to open the window on"},
+        {"vkkhrdisplay",
+         true,
+         {{"QT_QPA_PLATFORM", "vkkhrdisplay"}},
+         "Qt's platform plugin vkkhrdisplay shows only Vulkan windows, not the game's"},
+        {"vnc on a port that is taken",
+         true,
+         {{"QT_QPA_PLATFORM", "vnc:port=" + QString::number(taken.port())}},
+         "Qt's platform plugin vnc cannot listen on port " + QString::number(taken.port()) +
+             ": Address already in use"},
+    };
+    for (const auto& c : cases) {
+        if (!c.tried) {
+            continue;
+        }
+        QProcessEnvironment environment = withoutADisplay();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        for (const auto& [name, value] : c.environment) {
+            environment.insert(name, value);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const Finished run = runProgram(environment);
+        EXPECT_LT(clock.elapsed(), 10000) << c.what;
+        EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << c.what;
+        EXPECT_EQ(run.exitCode, 1) << c.what;
+        EXPECT_EQ(run.errors.toStdString(), ("lapkor: " + c.line + "\n").toStdString()) << c.what;
+    }
+}
+
+// In a session with both, a compositor that takes the connection and never answers is left
+// for X11 after a second or two, with one line that says so, and the play opens there.
+TEST_F(UnderXvfb, ACompositorThatDoesNotAnswerIsLeftForX11) {
+    const SilentServer compositor(runtime_.filePath("wayland-silent").toStdString());
+    ASSERT_TRUE(compositor.listening());
+    environment_.insert("WAYLAND_DISPLAY", "wayland-silent");
+    QElapsedTimer clock;
+    clock.start();
+    QProcess lapkor;
+    const xcb_window_t window = startPlay(lapkor, {});
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_NE(window, 0u);
+    EXPECT_EQ(closeAndFinish(lapkor, window),
+              "lapkor: the Wayland compositor 'wayland-silent' does not answer; trying X11\n");
 }
 
 }  // namespace

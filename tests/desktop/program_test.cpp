@@ -659,7 +659,8 @@ TEST_F(UnderXvfb, AWatchDoesNotWaitForAReaderThatDoesNotRead) {
     writeFile(scratch.filePath("play.txt"), "# 0 ms\nload\n");
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    // A pipe of one page, which some 240 lines fill, as the default 16 pages some 3,800 do.
+    // A pipe of one page, which some 240 lines fill (the default 16 pages take some 3,800): a
+    // short flood is enough.
     ASSERT_GT(::fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
     QProcess lapkor;
     lapkor.setProcessEnvironment(environment_);

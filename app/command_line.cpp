@@ -65,9 +65,15 @@ CommandLine readCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Show the version and exit."));
     const QCommandLineOption record(
         QStringLiteral("record"),
-        QStringLiteral("Write the play to <file> as it goes, a script that lapkor-replay plays "
-                       "back to the same scene. An existing file is replaced."),
+        QStringLiteral(
+            "Write the play to <file> as it goes, a script that lapkor-replay plays "
+            "back to the same scene. An existing file is refused, and so is one that another "
+            "running game records."),
         QStringLiteral("file"));
+    const QCommandLineOption overwrite(
+        QStringLiteral("overwrite"),
+        QStringLiteral("With --record: replace <file> if it exists, unless another running "
+                       "game records it."));
     const QCommandLineOption watch(
         QStringLiteral("watch"),
         QStringLiteral("Watch the play recorded in <file> in the game's window, at the pace it was "
@@ -76,6 +82,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(record);
+    parser.addOption(overwrite);
     parser.addOption(watch);
     for (const char* name : kQtOptionsWithValue) {
         parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
@@ -122,7 +129,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
                       kName + " --help'.\n";
         return line;
     }
+    if (parser.isSet(overwrite) && !parser.isSet(record)) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) + ": --overwrite goes only with --record. Try '" + kName +
+                      " --help'.\n";
+        return line;
+    }
     line.record = valueOf(parser, QStringLiteral("record"));
+    line.overwrite = parser.isSet(overwrite);
     line.watch = valueOf(parser, QStringLiteral("watch"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));

@@ -1,6 +1,6 @@
-// The command line of the game: its own options (--help, --version, --record FILE, --watch
-// FILE), and Qt's
-// (-platform, -display, -style, ...) let through for QApplication. Read before any display is
+// The command line of the game: its own options (--help, --version, --record FILE,
+// --overwrite, --watch FILE), and Qt's (-platform, -display, -style, ...) let through for
+// QApplication. Read before any display is
 // opened, so that --help works on a terminal without one and a mistyped option opens no window.
 #pragma once
 
@@ -18,6 +18,8 @@ struct CommandLine {
     std::string errors;
     // --record FILE: where the play is written as it goes.
     std::optional<std::string> record;
+    // --overwrite: an existing file of --record is replaced rather than refused.
+    bool overwrite = false;
     // --watch FILE: the recorded play to watch instead of playing.
     std::optional<std::string> watch;
     // Qt's own options that decide where the window opens, as given.

@@ -1,7 +1,13 @@
 #include "lapkor_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -12,6 +18,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "files/descriptor_buffer.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
@@ -38,8 +45,6 @@ void reportRecordingStopped(std::string_view problem) {
 int play(const CommandLine& line, std::optional<replay::Recording> watched,
          const forms::Clock& clock, const BeforeShow& beforeShow) {
     try {
-        // Opened before anything is shown, so that a path it cannot create opens no window.
-        const auto recordFile = line.record ? std::make_unique<RecordFile>(*line.record) : nullptr;
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
@@ -47,6 +52,13 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
             return watchInWindow(std::move(*watched), clock, pictures);
         }
 
+        // Opened, and held, before anything is shown, so that a path it cannot or may not
+        // record to opens no window, not even the start-up box.
+        const auto recordFile =
+            line.record ? std::make_unique<RecordFile>(
+                              *line.record, line.overwrite ? RecordFile::Existing::Replaced
+                                                           : RecordFile::Existing::Refused)
+                        : nullptr;
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom random;
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
@@ -67,9 +79,39 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
     }
 }
 
+// A standard stream the caller closed would be taken by the next file opened (the recording,
+// the display's connection) and written into by mistake. /dev/null opened for reading holds
+// its number instead, and a write to it fails as a write to a closed stream does.
+void holdClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            [[maybe_unused]] const int held = ::open("/dev/null", O_RDONLY);
+        }
+    }
+}
+
+// --help's and --version's text, or one line saying why it could not be written, as
+// lapkor-replay says it.
+int answer(const CommandLine& line) {
+    files::DescriptorBuffer buffer(STDOUT_FILENO);
+    std::ostream out(&buffer);
+    out << line.output;
+    if (!out.flush()) {
+        std::cerr << "lapkor: cannot write standard output: " << std::strerror(buffer.error())
+                  << '\n';
+        return 2;
+    }
+    std::cerr << line.errors;
+    return *line.exitCode;
+}
+
 }  // namespace
 
 int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeShow& beforeShow) {
+    holdClosedStandardStreams();
+    // A reader of standard output that goes away is a write that fails, said in one line, not
+    // a silent death of the game.
+    std::signal(SIGPIPE, SIG_IGN);
     QStringList arguments;
     // Each byte as the character of that number, so that a file name that is not UTF-8 comes
     // back from the command line as the very bytes given.
@@ -78,9 +120,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     }
     const CommandLine line = readCommandLine(arguments);
     if (line.exitCode) {
-        std::cout << line.output << std::flush;
-        std::cerr << line.errors;
-        return *line.exitCode;
+        return answer(line);
     }
     // A bad recording is refused before a display is looked for, so no window ever opens.
     std::optional<replay::Recording> watched;

@@ -1,89 +1,98 @@
 #include "record_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <utility>
 
 #include "forms/quoted.h"
+#include "unwaited_write.h"
 
 namespace app {
 
 namespace {
 
-// While a write is on its way, the signals the kernel sends for a pipe with no reader
-// (SIGPIPE) and for a file past its size limit (SIGXFSZ) are held back and, if raised, taken
-// away afterwards: the write's error then says what happened, and the play goes on whatever
-// the signals' dispositions are.
-class WriteSignalsHeld {
-  public:
-    WriteSignalsHeld() {
-        sigemptyset(&held_);
-        sigaddset(&held_, SIGPIPE);
-        sigaddset(&held_, SIGXFSZ);
-        pthread_sigmask(SIG_BLOCK, &held_, &before_);
-        // One already pending before the write is not the write's and stays.
-        sigset_t pending;
-        sigpending(&pending);
-        for (const int signal : {SIGPIPE, SIGXFSZ}) {
-            if (sigismember(&pending, signal) == 1) {
-                sigdelset(&held_, signal);
-            }
-        }
-    }
-    ~WriteSignalsHeld() {
-        sigset_t pending;
-        sigpending(&pending);
-        for (const int signal : {SIGPIPE, SIGXFSZ}) {
-            if (sigismember(&held_, signal) == 1 && sigismember(&pending, signal) == 1) {
-                sigset_t one;
-                sigemptyset(&one);
-                sigaddset(&one, signal);
-                const timespec now{};
-                while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
-                }
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    WriteSignalsHeld(const WriteSignalsHeld&) = delete;
-    WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
-
-  private:
-    sigset_t held_;
-    sigset_t before_;
-};
-
 std::string shown(const std::string& path) {
     return forms::quotedWord(path, forms::kQuotedPathCharacters);
 }
 
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+    throw std::runtime_error("cannot create " + shown(path) + ": " + why);
+}
+
+[[noreturn]] void refuse(int fd, const std::string& path, const std::string& why) {
+    ::close(fd);
+    refuse(path, why);
+}
+
+std::string reasonForOpen(int error, const std::string& path) {
+    struct stat file {};
+    const bool fifo = ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
+    return error == ENXIO && fifo ? "a FIFO that no program reads" : std::strerror(error);
+}
+
+// Held for as long as the file is open, so that a second game on the same file is refused
+// instead of emptying it and writing into it too. A file system without locks records all the
+// same.
+bool recordedByAnotherGame(int fd) {
+    return ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+constexpr const char* kAnotherGame = "another running game records it";
+
 // Opened without waiting, so that a FIFO that nothing reads is refused at once instead of
 // holding the start, and written without waiting, so that a pipe whose reader stops reading
-// ends the recording instead of freezing the play. On a file neither ever waits.
-int openForRecording(const std::string& path) {
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+// ends the recording instead of freezing the play. On a file neither ever waits. A play is
+// never lost to a mistyped name: only a file that is not there is created, one that exists is
+// replaced only when asked, and never while another game records it. A pipe or a device holds
+// no play and is written as it is.
+int openForRecording(const std::string& path, RecordFile::Existing existing) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (existing == RecordFile::Existing::Refused) {
+        const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            if (recordedByAnotherGame(fd)) {
+                refuse(fd, path, kAnotherGame);
+            }
+            return fd;
+        }
+        if (errno != EEXIST) {
+            refuse(path, reasonForOpen(errno, path));
+        }
+    }
+    // Not emptied on opening: that waits for the lock.
+    const int fd = ::open(
+        path.c_str(), kFlags | (existing == RecordFile::Existing::Replaced ? O_CREAT : 0), 0666);
     if (fd < 0) {
-        const int error = errno;
-        struct stat file {};
-        const bool fifo = ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
-        throw std::runtime_error(
-            "cannot create " + shown(path) + ": " +
-            (error == ENXIO && fifo ? "a FIFO that no program reads" : std::strerror(error)));
+        refuse(path, reasonForOpen(errno, path));
+    }
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) {
+        refuse(fd, path, std::strerror(errno));
+    }
+    if (S_ISREG(file.st_mode)) {
+        if (existing == RecordFile::Existing::Refused) {
+            refuse(fd, path, "the file exists; --overwrite replaces it");
+        }
+        if (recordedByAnotherGame(fd)) {
+            refuse(fd, path, kAnotherGame);
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            refuse(fd, path, std::strerror(errno));
+        }
     }
     return fd;
 }
 
 }  // namespace
 
-RecordFile::RecordFile(std::string path) : path_(std::move(path)), fd_(openForRecording(path_)) {}
+RecordFile::RecordFile(std::string path, Existing existing)
+    : path_(std::move(path)), fd_(openForRecording(path_, existing)) {}
 
 RecordFile::~RecordFile() {
     ::close(fd_);

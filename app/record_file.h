@@ -3,6 +3,7 @@
 // script of every event handled until then. A write cut short (a full disk, a size limit) is
 // taken back to the last whole line, so the file always replays. No write waits and none
 // raises a signal: a pipe whose reader has gone or stopped reading fails like a full disk.
+// The file is held for the play, so that no other game records into it meanwhile.
 #pragma once
 
 #include <sys/types.h>
@@ -17,9 +18,12 @@ namespace app {
 
 class RecordFile final : public replay::ScriptSink {
   public:
-    // Creates the file, or empties one that exists; throws std::runtime_error naming the path
-    // when it cannot.
-    explicit RecordFile(std::string path);
+    // What becomes of a regular file already at the path: refused, or emptied (never while
+    // another game records it). A pipe or a device is written either way.
+    enum class Existing { Refused, Replaced };
+
+    // Creates the file; throws std::runtime_error naming the path when it cannot or may not.
+    explicit RecordFile(std::string path, Existing existing = Existing::Refused);
     ~RecordFile() override;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;

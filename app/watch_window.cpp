@@ -1,7 +1,10 @@
 #include "watch_window.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "files/input_file.h"
@@ -9,6 +12,7 @@
 #include "forms/qt/form_window.h"
 #include "replay/playback.h"
 #include "replay/scripted_play.h"
+#include "unwaited_write.h"
 
 namespace app {
 
@@ -32,6 +36,8 @@ int watchInWindow(replay::Recording recording, const forms::Clock& clock,
                   const forms::qt::Pictures& pictures) {
     replay::ScriptedPlay play;
     replay::Playback playback(std::move(recording), play.watched(), clock);
+    // Whoever reads standard output (a pipe, head -n 1) must not freeze the window or end it.
+    UnwaitedLines output(STDOUT_FILENO);
     forms::qt::FormWindow window(
         {play.form, playback,
          [&](std::int16_t character) {
@@ -39,13 +45,17 @@ int watchInWindow(replay::Recording recording, const forms::Clock& clock,
              if (key == replay::WatchingKey::Stop) {
                  window.close();
              } else if (key == replay::WatchingKey::Taken && playback.paused()) {
-                 std::cout << "paused at line " << playback.lineShown() << std::endl;
+                 output.write("paused at line " + std::to_string(playback.lineShown()) + '\n');
              }
              return key != replay::WatchingKey::Ignored;
          }},
         clock, pictures);
     window.show();
-    return forms::qt::runEventLoop();
+    const int status = forms::qt::runEventLoop();
+    if (const std::string note = output.droppedNote("standard output"); !note.empty()) {
+        writeUnwaited(STDERR_FILENO, "lapkor: " + note + '\n');
+    }
+    return status;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -14,10 +15,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -155,6 +158,11 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
          2,
          "",
          "lapkor: --watch and --record cannot go together."},
+        {{"--overwrite"}, 2, "", "lapkor: --overwrite goes only with --record."},
+        {{"--watch", "a.txt", "--overwrite"},
+         2,
+         "",
+         "lapkor: --overwrite goes only with --record."},
         {{"-display", ":9999"}, 1, "", "lapkor: cannot connect to the display ':9999'"},
     };
     for (const auto& c : cases) {
@@ -171,6 +179,37 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
             EXPECT_EQ(run.errors.count('\n'), 1) << what << ": " << run.errors.data();
         }
     }
+}
+
+// An answer that cannot be written is said in one line and fails, in the very words of
+// lapkor-replay, and not only where the disk is full: also where there is no standard output.
+TEST(WithoutADisplay, AnAnswerThatCannotBeWrittenIsSaidInOneLine) {
+    startCoreApplication();
+    const struct {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--version >/dev/full", "No space left on device"},
+        {"--help >/dev/full", "No space left on device"},
+        {"--help >&-", "Bad file descriptor"},
+        {"-v >&-", "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        for (const QString& program : {kProgram, kReplay}) {
+            const QString name = QFileInfo(program).fileName();
+            QProcess shell;
+            shell.setProcessEnvironment(withoutADisplay());
+            shell.start("sh", {"-c", "exec \"$0\" " + QString::fromLatin1(c.arguments), program});
+            ASSERT_TRUE(shell.waitForFinished(20000));
+            EXPECT_EQ(shell.exitCode(), 2) << name.toStdString() << ' ' << c.arguments;
+            EXPECT_EQ(shell.readAllStandardError().toStdString(),
+                      name.toStdString() + ": cannot write standard output: " + c.reason + "\n")
+                << c.arguments;
+        }
+    }
+    QByteArray help;
+    runProgram(withoutADisplay(), {"--help"}, &help);
+    EXPECT_TRUE(help.contains("\n  --overwrite ")) << help.data();
 }
 
 // A file that is not a whole recording is refused with the replay's message before a display
@@ -434,7 +473,7 @@ TEST_F(UnderXvfb, ARecordedPlayReplaysToTheFrameTheWindowShowedLast) {
         stale.write("an older play\n");
     }
     QProcess lapkor;
-    const xcb_window_t window = startPlay(lapkor, {"--record", recording});
+    const xcb_window_t window = startPlay(lapkor, {"--record", recording, "--overwrite"});
     // Keys over some seconds, a pause and a resume among them, while drops are made and fall.
     for (const char* key : {"4", "4", "6", "4", "p", "o", "6", "6", "6", "4", "x", "6"}) {
         typeInto(window, key);
@@ -521,27 +560,6 @@ TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
 }
 
-TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const struct {
-        QString path;
-        const char* reason;
-    } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
-                 {scratch.path(), "Is a directory"},
-                 {QString(), "No such file or directory"},
-                 // Refused at once rather than waiting, with no window, for a reader to come.
-                 {scratch.filePath("fifo"), "a FIFO that no program reads"}};
-    ASSERT_EQ(::mkfifo(scratch.filePath("fifo").toLocal8Bit().constData(), 0600), 0);
-    for (const auto& c : cases) {
-        // Load's box would keep the program waiting: it ends at once, so no window opened.
-        const Finished run = runProgram(environment_, {"--record", c.path});
-        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
-        EXPECT_EQ(run.errors.toStdString(),
-                  "lapkor: cannot create '" + c.path.toStdString() + "': " + c.reason + "\n");
-    }
-}
-
 // What a failed recording leaves must still replay: whole lines, to which a dump can be added.
 Finished replayWithADump(const QByteArray& recorded, QByteArray* output) {
     QProcess replay;
@@ -551,6 +569,215 @@ Finished replayWithADump(const QByteArray& recorded, QByteArray* output) {
     replay.waitForFinished(20000);
     *output = replay.readAllStandardOutput();
     return {replay.exitCode(), replay.exitStatus(), replay.readAllStandardError()};
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A line of the pipe's reader, waiting for it up to ten seconds; "" if none came.
+QByteArray lineFrom(int fd) {
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    while (!got.endsWith('\n') && clock.elapsed() < 10000) {
+        pollfd in{fd, POLLIN, 0};
+        char byte;
+        if (::poll(&in, 1, 100) == 1 && ::read(fd, &byte, 1) == 1) {
+            got.append(byte);
+        }
+    }
+    return got;
+}
+
+// The pauses' lines never cost the watch its window: a reader that goes (head -n 1) or a
+// standard output closed from the start loses the lines, said in one line as the window
+// closes, and the window goes on and closes on Escape as ever.
+TEST_F(UnderXvfb, AWatchOutlivesTheReaderOfItsStandardOutput) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    writeFile(scratch.filePath("play.txt"), "# 0 ms\nload\n");
+    const struct {
+        const char* what;
+        bool closed;  // standard output closed, rather than a pipe whose reader goes
+        const char* note;
+    } cases[] = {
+        {"a reader gone after the first line", false,
+         "lapkor: cannot write standard output: Broken pipe; 3 lines dropped\n"},
+        {"no standard output", true,
+         "lapkor: cannot write standard output: Bad file descriptor; 4 lines dropped\n"},
+    };
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        QProcess lapkor;
+        lapkor.setProcessEnvironment(environment_);
+        const int writeEnd = ends[1];
+        const bool closed = c.closed;
+        lapkor.setChildProcessModifier([writeEnd, closed] {
+            if (closed) {
+                ::close(STDOUT_FILENO);
+            } else {
+                ::dup2(writeEnd, STDOUT_FILENO);
+            }
+        });
+        lapkor.start(kProgram, {"--watch", scratch.filePath("play.txt")});
+        ASSERT_TRUE(lapkor.waitForStarted());
+        ::close(ends[1]);
+        const xcb_window_t window = findWindow("^Form1$");
+        int pauses = 4;
+        if (!c.closed) {
+            typeInto(window, "space");
+            EXPECT_EQ(lineFrom(ends[0]), "paused at line 2\n") << c.what;
+            ::close(ends[0]);
+            ends[0] = -1;
+            typeInto(window, "space");
+            pauses = 3;
+        }
+        for (int pause = 0; pause < pauses; ++pause) {
+            typeInto(window, "space");
+            typeInto(window, "space");
+        }
+        EXPECT_EQ(lapkor.state(), QProcess::Running) << c.what;
+        typeInto(window, "Escape");
+        EXPECT_TRUE(lapkor.waitForFinished(10000)) << c.what;
+        EXPECT_EQ(lapkor.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(lapkor.exitCode(), 0) << c.what;
+        EXPECT_EQ(lapkor.readAllStandardError().toStdString(), c.note) << c.what;
+        if (ends[0] >= 0) {
+            ::close(ends[0]);
+        }
+    }
+}
+
+// A reader that never reads fills the pipe; the lines past that are dropped, never waited for,
+// so the window still takes every key and closes on Escape.
+TEST_F(UnderXvfb, AWatchDoesNotWaitForAReaderThatDoesNotRead) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    writeFile(scratch.filePath("play.txt"), "# 0 ms\nload\n");
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    // A pipe of one page, which some 240 lines fill (the default 16 pages take some 3,800): a
+    // short flood is enough.
+    ASSERT_GT(::fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    const int writeEnd = ends[1];
+    lapkor.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+    lapkor.start(kProgram, {"--watch", scratch.filePath("play.txt")});
+    ASSERT_TRUE(lapkor.waitForStarted());
+    ::close(ends[1]);
+    const xcb_window_t window = findWindow("^Form1$");
+    // 400 pauses, with the speed keys among them.
+    QStringList flood{"--delay", "1"};
+    for (int i = 0; i < 400; ++i) {
+        flood << "space" << (i % 2 == 0 ? "plus" : "minus") << "space";
+    }
+    xdotool({"windowfocus", "--sync", QString::number(window)});
+    xdotool(QStringList{"key"} + flood);
+    typeInto(window, "Escape");
+    EXPECT_TRUE(lapkor.waitForFinished(10000)) << "the window waits for the pipe";
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    const std::string errors = lapkor.readAllStandardError().toStdString();
+    EXPECT_TRUE(errors.starts_with("lapkor: standard output is not being read; ") &&
+                errors.ends_with(" lines dropped\n"))
+        << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    // What did go in are whole lines.
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    QByteArray written(8192, '\0');
+    written.resize(std::max<qsizetype>(::read(ends[0], written.data(), written.size()), 0));
+    ::close(ends[0]);
+    EXPECT_TRUE(written.startsWith("paused at line 2\n") && written.endsWith("\n"));
+    EXPECT_EQ(written.size() % qsizetype(sizeof "paused at line 2\n" - 1), 0);
+}
+
+TEST_F(UnderXvfb, ARecordingThatCannotBeCreatedOpensNoWindow) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    // A play that `--record` for `--watch` must not destroy, and a file as a crash leaves it.
+    const QByteArray play = "# 0 ms\nload\n# 2135 ms\ntimer2\n# 2300 ms\nkey 52\n";
+    writeFile(scratch.filePath("play.txt"), play);
+    writeFile(scratch.filePath("empty.txt"), "");
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {{scratch.filePath("missing/play.txt"), "No such file or directory"},
+                 {scratch.path(), "Is a directory"},
+                 {QString(), "No such file or directory"},
+                 // Refused at once rather than waiting, with no window, for a reader to come.
+                 {scratch.filePath("fifo"), "a FIFO that no program reads"},
+                 {scratch.filePath("play.txt"), "the file exists; --overwrite replaces it"},
+                 {scratch.filePath("empty.txt"), "the file exists; --overwrite replaces it"}};
+    ASSERT_EQ(::mkfifo(scratch.filePath("fifo").toLocal8Bit().constData(), 0600), 0);
+    for (const auto& c : cases) {
+        // Load's box would keep the program waiting: it ends at once, so no window opened.
+        const Finished run = runProgram(environment_, {"--record", c.path});
+        EXPECT_EQ(run.exitCode, 1) << c.path.toStdString();
+        EXPECT_EQ(run.errors.toStdString(),
+                  "lapkor: cannot create '" + c.path.toStdString() + "': " + c.reason + "\n");
+    }
+    EXPECT_EQ(contentsOf(scratch.filePath("play.txt")), play) << "not a byte changed";
+    EXPECT_EQ(contentsOf(scratch.filePath("empty.txt")), "");
+}
+
+// A second game on a file that a running game records is refused before any window, however
+// it is asked; the first game's recording is never emptied and goes on to a whole play.
+TEST_F(UnderXvfb, ASecondGameCannotRecordTheFileOfARunningOne) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("play.txt");
+    QProcess first;
+    const xcb_window_t window = startPlay(first, {"--record", recording});
+    typeInto(window, "4");
+    const auto eventuallyHolds = [&](const char* line) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!contentsOf(recording).contains(line) && clock.elapsed() < 10000) {
+            QThread::msleep(20);
+        }
+        return contentsOf(recording).contains(line);
+    };
+    ASSERT_TRUE(eventuallyHolds("\nkey 52\n"));
+
+    const struct {
+        QStringList arguments;
+        const char* reason;
+    } cases[] = {
+        {{"--record", recording}, "the file exists; --overwrite replaces it"},
+        {{"--record", recording, "--overwrite"}, "another running game records it"},
+        {{"--overwrite", "--record", scratch.path() + "/./play.txt"},
+         "another running game records it"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray before = contentsOf(recording);
+        const Finished second = runProgram(environment_, c.arguments);
+        EXPECT_EQ(second.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(second.errors.toStdString(), "lapkor: cannot create '" +
+                                                   c.arguments.filter("play.txt")[0].toStdString() +
+                                                   "': " + c.reason + "\n");
+        EXPECT_TRUE(contentsOf(recording).startsWith(before))
+            << "the first game's play is kept whole: " << c.arguments.join(' ').toStdString();
+    }
+
+    typeInto(window, "6");
+    EXPECT_TRUE(eventuallyHolds("\nkey 54\n")) << "the first game records on";
+    EXPECT_EQ(closeAndFinish(first, window), "");
+    const QByteArray recorded = contentsOf(recording);
+    EXPECT_TRUE(recorded.startsWith("# ")) << recorded.data();
+    EXPECT_EQ(recorded.count("\nload\n"), 1) << "one play, not two mixed";
+    QByteArray output;
+    const Finished replayed = replayWithADump(recorded, &output);
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.errors.data();
+    EXPECT_TRUE(output.contains("\"score\":"));
 }
 
 // Every way a target can stop taking the play is one line, and the play goes on: a full

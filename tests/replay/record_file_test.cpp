@@ -1,11 +1,14 @@
-// The file a recording goes to, on a real file system: created or replaced, refused with its
-// name, and left holding whole lines when the disk fills up.
+// The file a recording goes to, on a real file system: created, or replaced only when asked and
+// never under another game, refused with its name, and left holding whole lines when the disk
+// fills up; and the watch's lines, which never wait for their reader.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "record_file.h"
+#include "unwaited_write.h"
 
 namespace {
 
@@ -40,16 +44,102 @@ class RecordFileTest : public ::testing::Test {
     fs::path directory_;
 };
 
-TEST_F(RecordFileTest, AnExistingFileIsReplaced) {
-    std::ofstream(path("play.txt")) << "an older and much longer play\nkey 52\nkey 52\n";
-    {
-        app::RecordFile file(path("play.txt"));
-        EXPECT_EQ(contents(path("play.txt")), "") << "emptied as soon as it is opened";
-        EXPECT_EQ(file.append("load\n"), std::nullopt);
-        EXPECT_EQ(file.append("key 52\n"), std::nullopt);
-        EXPECT_EQ(contents(path("play.txt")), "load\nkey 52\n") << "on disk before it closes";
+TEST_F(RecordFileTest, AnExistingFileIsReplacedOnlyWhenAsked) {
+    using Existing = app::RecordFile::Existing;
+    const std::string older = "an older and much longer play\nkey 52\nkey 52\n";
+    const struct {
+        const char* what;
+        const char* before;  // none: no file there
+        Existing existing;
+        bool refused;
+    } cases[] = {
+        {"a play", older.c_str(), Existing::Refused, true},
+        {"an empty file", "", Existing::Refused, true},
+        {"a play, replaced", older.c_str(), Existing::Replaced, false},
+        {"no file, with --overwrite", nullptr, Existing::Replaced, false},
+        {"no file", nullptr, Existing::Refused, false},
+    };
+    for (const auto& c : cases) {
+        const fs::path play = path("play.txt");
+        fs::remove(play);
+        if (c.before != nullptr) {
+            std::ofstream(play) << c.before;
+        }
+        try {
+            app::RecordFile file(play, c.existing);
+            EXPECT_FALSE(c.refused) << c.what << " was opened";
+            EXPECT_EQ(contents(play), "") << c.what << ": emptied as soon as it is opened";
+            EXPECT_EQ(file.append("load\n"), std::nullopt) << c.what;
+            EXPECT_EQ(file.append("key 52\n"), std::nullopt) << c.what;
+            EXPECT_EQ(contents(play), "load\nkey 52\n") << c.what << ": on disk before it closes";
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(c.refused) << c.what << ": " << error.what();
+            EXPECT_EQ(error.what(), "cannot create '" + play.string() +
+                                        "': the file exists; --overwrite replaces it");
+            EXPECT_EQ(contents(play), c.before) << c.what << ": untouched";
+            continue;
+        }
+        EXPECT_EQ(contents(play), "load\nkey 52\n") << c.what;
     }
-    EXPECT_EQ(contents(path("play.txt")), "load\nkey 52\n");
+}
+
+// However the second game names the file and whatever it is told, the first one's play stays
+// whole and goes on; once that play ends the file may be replaced.
+TEST_F(RecordFileTest, AFileAnotherGameRecordsIsNeitherEmptiedNorShared) {
+    using Existing = app::RecordFile::Existing;
+    fs::create_symlink(path("play.txt"), path("link.txt"));
+    const struct {
+        const char* what;
+        fs::path name;
+        Existing existing;
+        const char* reason;
+    } cases[] = {
+        {"the same name", path("play.txt"), Existing::Refused,
+         "the file exists; --overwrite replaces it"},
+        {"the same name, --overwrite", path("play.txt"), Existing::Replaced,
+         "another running game records it"},
+        {"another name for it", path("link.txt"), Existing::Replaced,
+         "another running game records it"},
+    };
+    {
+        app::RecordFile first(path("play.txt"));
+        ASSERT_EQ(first.append("# 0 ms\nload\n"), std::nullopt);
+        std::string expected = "# 0 ms\nload\n";
+        for (const auto& c : cases) {
+            try {
+                app::RecordFile second(c.name, c.existing);
+                ADD_FAILURE() << c.what << ": a second game records the same file";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), "cannot create '" + c.name.string() + "': " + c.reason)
+                    << c.what;
+            }
+            EXPECT_EQ(first.append("key 52\n"), std::nullopt) << c.what;
+            expected += "key 52\n";
+            EXPECT_EQ(contents(path("play.txt")), expected) << c.what;
+        }
+    }
+    app::RecordFile after(path("play.txt"), Existing::Replaced);
+    EXPECT_EQ(contents(path("play.txt")), "") << "replaced once the first play has ended";
+}
+
+// The lock is the one any program takes with flock(1), so a game also respects a file that
+// something else holds, and holds its own against it.
+TEST_F(RecordFileTest, TheFileIsLockedForThePlay) {
+    std::ofstream(path("held.txt")) << "kept\n";
+    const int other = ::open(path("held.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_THROW(app::RecordFile(path("held.txt"), app::RecordFile::Existing::Replaced),
+                 std::runtime_error);
+    EXPECT_EQ(contents(path("held.txt")), "kept\n");
+    ::close(other);
+
+    app::RecordFile file(path("new.txt"));
+    const int probe = ::open(path("new.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), -1);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    ::close(probe);
 }
 
 TEST_F(RecordFileTest, APathThatCannotBeCreatedIsRefusedWithItsName) {
@@ -65,6 +155,7 @@ TEST_F(RecordFileTest, APathThatCannotBeCreatedIsRefusedWithItsName) {
     }
 }
 
+// A device holds no play to lose: it is written as it is, asked to or not.
 TEST_F(RecordFileTest, AFullDeviceFailsEveryWriteWithItsName) {
     app::RecordFile file("/dev/full");
     EXPECT_EQ(file.append("load\n"), "cannot write '/dev/full': No space left on device");
@@ -169,6 +260,87 @@ TEST_F(RecordFileTest, AWriteCutShortIsTakenBackToTheLastWholeLine) {
     }
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(contents(path("play.txt")), "# 0 ms\nload\nkey 52\n");
+}
+
+// The watch's lines: one write each when the stream can take it at once, and otherwise dropped,
+// counted and said once, with the reason of the first one dropped. Never a wait nor a signal.
+TEST(UnwaitedLines, ALineTheStreamCannotTakeNowIsDroppedAndCounted) {
+    const auto oldSignal = std::signal(SIGPIPE, SIG_DFL);
+    enum class Reader { Reads, Gone, Stopped };
+    const struct {
+        const char* what;
+        Reader reader;
+        const char* note;
+    } cases[] = {
+        {"a reader that reads", Reader::Reads, ""},
+        {"a reader gone after the first line", Reader::Gone,
+         "cannot write standard output: Broken pipe; 2 lines dropped"},
+        {"a reader that stopped reading", Reader::Stopped,
+         "standard output is not being read; 2 lines dropped"},
+    };
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        // One page: filled by a few lines, as a reader that stopped long ago leaves it.
+        ASSERT_GT(::fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+        ASSERT_EQ(::fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+        const auto readable = [&] {
+            std::string got(8192, '\0');
+            got.resize(static_cast<std::size_t>(
+                std::max<ssize_t>(::read(ends[0], got.data(), got.size()), 0)));
+            return got;
+        };
+        app::UnwaitedLines lines(ends[1]);
+        lines.write("paused at line 12\n");
+        EXPECT_EQ(readable(), "paused at line 12\n") << c.what;
+        if (c.reader == Reader::Gone) {
+            ::close(ends[0]);
+            ends[0] = -1;
+        } else if (c.reader == Reader::Stopped) {
+            ASSERT_EQ(::write(ends[1], std::string(4096, 'x').data(), 4096), 4096);
+        }
+        for (const char* line : {"paused at line 40\n", "paused at line 41\n"}) {
+            lines.write(line);
+            if (c.reader == Reader::Reads) {
+                EXPECT_EQ(readable(), line);
+            }
+        }
+        EXPECT_EQ(lines.droppedNote("standard output"), c.note) << c.what;
+        EXPECT_EQ(lines.dropped(), *c.note == '\0' ? 0u : 2u) << c.what;
+        if (c.reader == Reader::Stopped) {
+            EXPECT_EQ(readable(), std::string(4096, 'x')) << "nothing of a dropped line";
+        }
+        for (const int end : ends) {
+            if (end >= 0) {
+                ::close(end);
+            }
+        }
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0) << "the write's signal is taken away";
+    std::signal(SIGPIPE, oldSignal);
+}
+
+TEST(UnwaitedLines, AStreamThatFailsIsNamedWithItsReason) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const int readOnly = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ASSERT_GE(readOnly, 0);
+    const struct {
+        int fd;
+        const char* note;
+    } cases[] = {
+        {full, "cannot write standard output: No space left on device; 1 line dropped"},
+        {readOnly, "cannot write standard output: Bad file descriptor; 1 line dropped"},
+    };
+    for (const auto& c : cases) {
+        app::UnwaitedLines lines(c.fd);
+        lines.write("paused at line 3\n");
+        EXPECT_EQ(lines.droppedNote("standard output"), c.note);
+    }
+    ::close(full);
+    ::close(readOnly);
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ void RecordingFiles::offerSaving() {
     lapkor_offer_saving();
 }
 
-void RecordingFiles::refuse(const RecordingError& error) {
+void RecordingFiles::refuse(const replay::RecordingError& error) {
     lapkor_refuse_recording(static_cast<int>(error.line), error.problem.c_str());
 }
 
-void RecordingFiles::showWatching(const Playback& playback) {
+void RecordingFiles::showWatching(const replay::Playback& playback) {
     lapkor_show_watching(playback.paused() ? 1 : 0, playback.speed(),
                          static_cast<int>(playback.lineShown()), playback.finished() ? 1 : 0);
 }

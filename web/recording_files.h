@@ -27,9 +27,9 @@ class RecordingFiles {
     // The play has started: its recording can be saved from now on.
     void offerSaving();
     // Says in the page what is wrong with the file opened; the play shown goes on.
-    void refuse(const RecordingError& error);
+    void refuse(const replay::RecordingError& error);
     // Shows the watching's controls as the playback stands.
-    void showWatching(const Playback& playback);
+    void showWatching(const replay::Playback& playback);
     // The watcher has had enough: a new play starts.
     void stopWatching();
 

@@ -37,7 +37,7 @@
         return;
     }
     try {
-        await createLapkor({...(await loadLapkorResources()), page});
+        await createLapkor({page: {...page, ...(await loadLapkorResources())}});
     } catch (error) {
         refuse("Hru se nepodařilo spustit: " + (error && error.message ? error.message : error));
     }

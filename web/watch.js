@@ -4,6 +4,7 @@
 // and change its speed, for a touch screen as for a keyboard. page.js hands what this makes to
 // the module as `page.recordings`, and the module connects to it once it runs; the file is read
 // and written by the browser and sent nowhere.
+/* exported makeLapkorRecordings */
 function makeLapkorRecordings() {
     const element = (id) => document.getElementById(id);
     // A recording of nine hours of play is some 24 MB; anything much larger is no recording.

@@ -52,6 +52,7 @@ class CanvasTarget final : public drawing::Canvas {
   private:
     // A PageCallback: the backing store has been made anew.
     static int onResized(void* target, int);
+    // deviceSize() from the backing store as it is now.
     void readDeviceSize();
 
     std::vector<drawing::Size> pictureSizes_;

@@ -5,7 +5,11 @@
 #include <string>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>
+// In library_decimal.js.
+extern "C" {
+double lapkor_decimal_to_double(const char* number);
+void lapkor_double_to_scientific(double value, int fraction, char* text, int size);
+}
 #else
 #include <locale.h>
 #include <stdlib.h>
@@ -26,15 +30,6 @@ bool isDigit(char c) {
 // arithmetic, a sixth of the page's module. A value exactly half way between two shortest
 // texts is written rounded up there and to even here; either reads back as the same number.
 #ifdef __EMSCRIPTEN__
-// clang-format off
-EM_JS(double, lapkor_decimal_to_double, (const char* number), {
-    return Number(UTF8ToString(number));
-});
-EM_JS(void, lapkor_double_to_scientific, (double value, int fraction, char* text, int size), {
-    stringToUTF8(value.toExponential(fraction), text, size);
-});
-// clang-format on
-
 double toDouble(const std::string& number) {
     return lapkor_decimal_to_double(number.c_str());
 }

@@ -10,28 +10,17 @@ PORT 0 lets the system choose a free one.
 """
 import errno
 import functools
+import json
 import sys
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
 
-TYPES = {
-    ".html": "text/html; charset=utf-8",
-    ".js": "text/javascript; charset=utf-8",
-    ".css": "text/css; charset=utf-8",
-    ".wasm": "application/wasm",
-    ".svg": "image/svg+xml",
-    ".png": "image/png",
-    ".gif": "image/gif",
-    ".jpg": "image/jpeg",
-    ".woff2": "font/woff2",
-    ".txt": "text/plain; charset=utf-8",
-    ".webmanifest": "application/manifest+json",
-    ".gz": "application/gzip",
-    ".br": "application/octet-stream",
-}
+# The site's types, which the page's tests serve it with too.
+TYPES = json.loads((Path(__file__).parent / "mime-types.json").read_text(encoding="utf-8"))
 
 
 class Handler(SimpleHTTPRequestHandler):
-    # The types above only, not the machine's /etc/mime.types, which a fresh system may lack.
+    # The site's types only, not the machine's /etc/mime.types, which a fresh system may lack.
     extensions_map = {"": "application/octet-stream", **TYPES}
 
 

@@ -3,8 +3,7 @@
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file; a recording opened on the page is watched in the play's
 // place, in the same window.
-#include <emscripten.h>
-
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,16 +25,12 @@
 #include "web/recording_files.h"
 #include "window/lapkor_design.h"
 
-// clang-format off
-// The page's live region says the text politely, for those who do not see the canvas; once the
-// play has ended, the page offers a new one beside the window.
-EM_JS(void, lapkor_announce, (const char* text), {
-    Module["page"]["announcement"].textContent = UTF8ToString(text);
-});
-EM_JS(void, lapkor_offer_new_play, (int offered), {
-    Module["page"]["newPlay"].hidden = !offered;
-});
-// clang-format on
+// In library_lapkor_page.js.
+extern "C" {
+void lapkor_check_touch_keys(const std::int16_t* keys, int count);
+void lapkor_announce(const char* text);
+void lapkor_offer_new_play(int offered);
+}
 
 namespace {
 
@@ -188,6 +183,8 @@ struct Game {
 }  // namespace
 
 int main() {
+    lapkor_check_touch_keys(logic::Lapkor::kCommandKeys.data(),
+                            static_cast<int>(logic::Lapkor::kCommandKeys.size()));
     // Lives as long as the page: the browser calls into it after main has returned.
     static Game game;
     game.start();

@@ -1,6 +1,7 @@
 "use strict";
 // Starts the game once what it draws with is loaded; where the browser cannot run it, the page
-// says so instead. The module finds the page's elements in `page`, never by their ids.
+// says so instead. The module finds all of the page in `page`: its elements, never by their ids,
+// the pictures and the recordings' controls.
 (async () => {
     const element = (id) => document.getElementById(id);
     const page = {
@@ -12,6 +13,7 @@
         boxOk: element("box-ok"),
         announcement: element("announcement"),
         newPlay: element("new-play"),
+        recordings: makeLapkorRecordings(),
     };
     const refuse = (text) => {
         const note = element("unsupported");
@@ -37,7 +39,9 @@
         return;
     }
     try {
-        await createLapkor({...(await loadLapkorResources()), page});
+        const lapkor = await createLapkor({page: {...page, ...(await loadLapkorResources())}});
+        // Called here rather than by the module, so that what stops the start is said below.
+        lapkor.callMain();
     } catch (error) {
         refuse("Hru se nepodařilo spustit: " + (error && error.message ? error.message : error));
     }

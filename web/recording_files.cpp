@@ -1,39 +1,27 @@
 #include "web/recording_files.h"
 
-#include <emscripten.h>
-
 #include <utility>
 
-using Callback = void (*)(void*);
-using IntCallback = void (*)(void*, int);
+#include "forms/web/page_callback.h"
+#include "replay/playback_clock.h"
 
-// clang-format off
-EM_JS(void, lapkor_connect_recordings, (Callback save, IntCallback opened, void* files), {
-    lapkorRecordings.connect({
-        save: () => wasmTable.get(save)(files),
-        opened: (length) => wasmTable.get(opened)(files, length),
-    });
-});
-EM_JS(void, lapkor_offer_saving, (), { lapkorRecordings.offerSaving(); });
-EM_JS(void, lapkor_save_text, (const char* text, int length), {
-    lapkorRecordings.save(HEAPU8.slice(text, text + length));
-});
-EM_JS(void, lapkor_take_opened, (char* into), {
-    HEAPU8.set(lapkorRecordings.takeOpened(), into);
-});
-EM_JS(void, lapkor_refuse_recording, (int line, const char* problem), {
-    lapkorRecordings.refuse(line, UTF8ToString(problem));
-});
-EM_JS(void, lapkor_show_watching, (int paused, int speed, int line, int finished), {
-    lapkorRecordings.showWatching({paused: paused !== 0, speed, line, finished: finished !== 0});
-});
-EM_JS(void, lapkor_stop_watching, (), { lapkorRecordings.stop(); });
-// clang-format on
+// In library_recording_files.js.
+extern "C" {
+void lapkor_connect_recordings(forms::web::PageCallback save, forms::web::PageCallback opened,
+                               void* files, int slowest, int fastest);
+void lapkor_offer_saving();
+void lapkor_save_text(const char* text, int length);
+void lapkor_take_opened(char* into);
+void lapkor_refuse_recording(int line, const char* problem);
+void lapkor_show_watching(int paused, int speed, int line, int finished);
+void lapkor_stop_watching();
+}
 
 namespace page {
 
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
-    lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::opened, this);
+    lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::opened, this,
+                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {
@@ -53,15 +41,17 @@ void RecordingFiles::stopWatching() {
     lapkor_stop_watching();
 }
 
-void RecordingFiles::save(void* files) {
+int RecordingFiles::save(void* files, int) {
     const std::string_view text = static_cast<RecordingFiles*>(files)->actions_.save();
     lapkor_save_text(text.data(), static_cast<int>(text.size()));
+    return 0;
 }
 
-void RecordingFiles::opened(void* files, int length) {
+int RecordingFiles::opened(void* files, int length) {
     std::string text(static_cast<std::size_t>(length), '\0');
     lapkor_take_opened(text.data());
     static_cast<RecordingFiles*>(files)->actions_.watch(text);
+    return 0;
 }
 
 }  // namespace page

@@ -34,8 +34,9 @@ class RecordingFiles {
     void stopWatching();
 
   private:
-    static void save(void* files);
-    static void opened(void* files, int length);
+    // PageCallbacks: the player saves the play; a file of `length` bytes is opened to watch.
+    static int save(void* files, int);
+    static int opened(void* files, int length);
 
     Actions actions_;
 };

@@ -3,6 +3,7 @@
 // alike: the pictures and both faces the captions use, loaded, so that no caption is ever drawn
 // in another face (a slant the browser makes up would not be the desktop's italic). The module
 // sizes the canvas's backing store itself, to the device pixels it covers.
+/* exported loadLapkorResources */
 async function loadLapkorResources() {
     const fonts = [
         new FontFace("Lapkor Sans", "url(LapkorSans-Bold.woff2) format('woff2')", {weight: "700"}),

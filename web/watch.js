@@ -1,13 +1,17 @@
 "use strict";
 // The page's recordings: "Uložit záznam" saves the play so far as a text file, "Přehrát záznam"
 // (or a file dropped on the page) opens one to watch, and the watching's own controls pause it
-// and change its speed, for a touch screen as for a keyboard. The module connects to it once it
-// runs; the file is read and written by the browser and sent nowhere.
-const lapkorRecordings = (() => {
+// and change its speed, for a touch screen as for a keyboard. page.js hands what this makes to
+// the module as `page.recordings`, and the module connects to it once it runs; the file is read
+// and written by the browser and sent nowhere.
+/* exported makeLapkorRecordings */
+function makeLapkorRecordings() {
     const element = (id) => document.getElementById(id);
     // A recording of nine hours of play is some 24 MB; anything much larger is no recording.
     const largest = 128 << 20;
-    const speeds = ["¼×", "½×", "1×", "2×", "4×", "8×", "16×"];
+    // The watching's speeds by their power of two.
+    const speeds = new Map([[-2, "¼×"], [-1, "½×"], [0, "1×"], [1, "2×"], [2, "4×"], [3, "8×"],
+                            [4, "16×"]]);
     let actions = null;
     let opened = null;
     let openedName = "";
@@ -42,7 +46,15 @@ const lapkorRecordings = (() => {
     const twoDigits = (n) => String(n).padStart(2, "0");
 
     return {
-        connect(connected) {
+        // The module's speeds run from the power of two `slowest` to `fastest`: the page names
+        // each of them and no other.
+        connect(connected, {slowest, fastest}) {
+            const powers = [...speeds.keys()];
+            if (powers.length !== fastest - slowest + 1 ||
+                powers.some((power) => power < slowest || power > fastest)) {
+                throw new Error(`the page names the speeds ${powers.join(" ")}, ` +
+                                `the module's run from ${slowest} to ${fastest}`);
+            }
             actions = connected;
             const picker = element("recording-file");
             button("watch-recording", () => picker.click());
@@ -98,10 +110,10 @@ const lapkorRecordings = (() => {
             document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = true; });
             element("watch-controls").hidden = false;
             element("watch-pause").textContent = paused ? "Pokračovat" : "Pozastavit";
-            element("watch-speed").textContent = speeds[speed + 2];
+            element("watch-speed").textContent = speeds.get(speed);
             element("watch-status").textContent =
                 finished ? `Konec záznamu (řádek ${line})` :
                 paused ? `Pozastaveno na řádku ${line}` : "Přehrává se záznam";
         },
     };
-})();
+}

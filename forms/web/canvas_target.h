@@ -20,9 +20,9 @@ class CanvasTarget final : public drawing::Canvas {
   public:
     // The canvas is the module's `page.canvas`; the target gives it the window's client size
     // (the page's style scales it from there) and calls `resized` whenever its backing store
-    // has been made anew. Every picture the design names must be in the module's `pictures`
-    // object under its file name ("drop.gif"), as an HTMLImageElement that has been decoded or
-    // an ImageBitmap; a missing one throws a JavaScript Error.
+    // has been made anew. Every picture the design names must be in the module's
+    // `page.pictures` object under its file name ("drop.gif"), as an HTMLImageElement that has
+    // been decoded or an ImageBitmap; a missing one throws a JavaScript Error.
     CanvasTarget(const FormDesign& design, std::function<void()> resized);
     CanvasTarget(const CanvasTarget&) = delete;
     CanvasTarget& operator=(const CanvasTarget&) = delete;
@@ -50,7 +50,10 @@ class CanvasTarget final : public drawing::Canvas {
                      const drawing::Rect& source) override;
 
   private:
-    static void onResized(void* target, int deviceWidth, int deviceHeight);
+    // A PageCallback: the backing store has been made anew.
+    static int onResized(void* target, int);
+    // deviceSize() from the backing store as it is now.
+    void readDeviceSize();
 
     std::vector<drawing::Size> pictureSizes_;
     drawing::Size client_;  // the window's client area, in logical pixels

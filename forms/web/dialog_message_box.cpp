@@ -1,26 +1,13 @@
 #include "forms/web/dialog_message_box.h"
 
-#include <emscripten.h>
-
 #include <string>
 #include <utility>
 
-// The dialog is part of the page (the module's `page.box` with its `boxTitle`, `boxPrompt` and
-// `boxOk`); this fills in its texts and opens it modally, with the focus on OK so that Enter
-// closes it. Closing it calls back into the module once.
-using ClosedCallback = void (*)(void*);
+#include "forms/web/page_callback.h"
 
-// clang-format off
-EM_JS(void, lapkor_open_box, (const char* title, const char* prompt, ClosedCallback closed,
-                              void* box), {
-    const page = Module["page"];
-    page["boxTitle"].textContent = UTF8ToString(title);
-    page["boxPrompt"].textContent = UTF8ToString(prompt);
-    page["box"].addEventListener("close", () => wasmTable.get(closed)(box), {once: true});
-    page["box"].showModal();
-    page["boxOk"].focus();
-});
-// clang-format on
+// In library_dialog_message_box.js.
+extern "C" void lapkor_open_box(const char* title, const char* prompt,
+                                forms::web::PageCallback closed, void* box);
 
 namespace forms::web {
 
@@ -33,10 +20,11 @@ void DialogMessageBox::show(std::string_view prompt, MessageBoxStyle /*style*/,
                     &DialogMessageBox::onClosed, this);
 }
 
-void DialogMessageBox::onClosed(void* box) {
+int DialogMessageBox::onClosed(void* box, int) {
     auto& self = *static_cast<DialogMessageBox*>(box);
     self.open_ = false;
     self.closed_();
+    return 0;
 }
 
 }  // namespace forms::web

@@ -20,7 +20,8 @@ class DialogMessageBox final : public MessageBox {
     bool isOpen() const { return open_; }
 
   private:
-    static void onClosed(void* box);
+    // A PageCallback: the player has closed the box.
+    static int onClosed(void* box, int);
 
     std::function<void()> closed_;
     bool open_ = false;

@@ -1,74 +1,18 @@
 #include "forms/web/page_window.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_drawing.h"
+#include "forms/web/page_callback.h"
 
-// One KeyPress per character typed, auto-repeat included: a key whose value is one character
-// ("4" from the main row and from the keypad with Num Lock alike), not a shortcut with Ctrl or
-// the system key (AltGr, which some systems report as Ctrl and Alt, still types); and Escape,
-// which ends the watching of a recording.
-//
-// The touch buttons (the module's `page.touchKeys`) type their character when a finger or the
-// pointer goes down on them and, held, repeat it as a keyboard does, until it lifts or leaves
-// the button; each finger on its own. The implicit capture of a touch is released so that
-// leaving the button is seen. They never take the focus, so the keyboard goes on reaching the
-// game, and a press never selects, zooms or opens a menu.
-using TypedCallback = int (*)(void*, int);
-
-// clang-format off
-EM_JS(void, lapkor_listen_for_keys, (TypedCallback typed, void* window), {
-    const type = (text) => wasmTable.get(typed)(window, text.charCodeAt(0)) !== 0;
-    addEventListener("keydown", (event) => {
-        const shortcut = (event.ctrlKey && !event.getModifierState("AltGraph")) || event.metaKey;
-        const key = event.key === "Escape" ? String.fromCharCode(27) : event.key;
-        if (key.length === 1 && !shortcut && !event.isComposing && type(key)) {
-            event.preventDefault();
-        }
-    });
-    const firstRepeatMs = 500, repeatMs = 1000 / 30;
-    const held = new Map();  // pointer id: the timer of its next repeat
-    const lift = (event) => {
-        clearTimeout(held.get(event.pointerId));
-        held.delete(event.pointerId);
-    };
-    for (const button of Module["page"]["touchKeys"]) {
-        const key = button.dataset.key;
-        button.addEventListener("pointerdown", (event) => {
-            event.preventDefault();
-            if (button.hasPointerCapture(event.pointerId)) {
-                button.releasePointerCapture(event.pointerId);
-            }
-            lift(event);
-            type(key);
-            held.set(event.pointerId, setTimeout(() => {
-                type(key);
-                held.set(event.pointerId, setInterval(() => type(key), repeatMs));
-            }, firstRepeatMs));
-        });
-        for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
-            button.addEventListener(end, lift);
-        }
-        button.addEventListener("contextmenu", (event) => event.preventDefault());
-    }
-    document.addEventListener("visibilitychange", () => {
-        held.forEach((timer) => clearTimeout(timer));
-        held.clear();
-    });
-});
-// While the page is hidden its clock stands still (see BrowserClock); the window says when.
-using VisibilityCallback = void (*)(void*, int);
-EM_JS(int, lapkor_listen_for_visibility, (VisibilityCallback changed, void* window), {
-    document.addEventListener("visibilitychange",
-                              () => wasmTable.get(changed)(window, document.hidden ? 1 : 0));
-    return document.hidden ? 1 : 0;
-});
-// clang-format on
+// In library_page_window.js.
+extern "C" {
+void lapkor_listen_for_keys(forms::web::PageCallback typed, void* window);
+int lapkor_listen_for_visibility(forms::web::PageCallback changed, void* window);
+}
 
 namespace forms::web {
 
@@ -116,7 +60,7 @@ int PageWindow::typed(void* window, int character) {
     return taken ? 1 : 0;
 }
 
-void PageWindow::visibilityChanged(void* window, int hidden) {
+int PageWindow::visibilityChanged(void* window, int hidden) {
     auto& self = *static_cast<PageWindow*>(window);
     if (hidden != 0) {
         self.clock_.hide();
@@ -127,6 +71,7 @@ void PageWindow::visibilityChanged(void* window, int hidden) {
     if (self.started_) {
         self.timers_->rearm();
     }
+    return 0;
 }
 
 void PageWindow::afterEvent() {

@@ -35,10 +35,11 @@ class PageWindow {
     void run();
 
   private:
-    // Whether the page should keep the browser from acting on the character too.
+    // PageCallbacks. A character typed: whether the page should keep the browser from acting
+    // on it too.
     static int typed(void* window, int character);
     // The page hidden (1) or shown again (0): the clock stops or goes on.
-    static void visibilityChanged(void* window, int hidden);
+    static int visibilityChanged(void* window, int hidden);
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
     // Draws `region` (logical pixels), or everything when it is empty.

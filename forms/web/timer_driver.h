@@ -28,7 +28,8 @@ class TimerDriver {
     void rearm();
 
   private:
-    static void wakeUp(void* driver);
+    // A PageCallback: the timeout has passed.
+    static int wakeUp(void* driver, int);
     void cancel();
 
     WakeUps& wakeUps_;

@@ -11,12 +11,8 @@ export const site = process.env.LAPKOR_SITE ??
     path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../build/web/site");
 export const subfolder = "/games/lapkor/";
 
-const types = {
-    ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-    ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
-    ".gif": "image/gif", ".jpg": "image/jpeg", ".woff2": "font/woff2", ".txt": "text/plain",
-    ".webmanifest": "application/manifest+json",
-};
+// The types tools/serve.py sends.
+const types = JSON.parse(await readFile(new URL("../../tools/mime-types.json", import.meta.url)));
 
 // The copy of `file` in the first encoding the request accepts that the site has one in, else
 // `body`; says which in `headers`.

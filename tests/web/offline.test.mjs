@@ -154,7 +154,7 @@ const cachedDigests = (page, names) => page.evaluate(async (names) => {
 // How many times the server sent each file whole (status 200), by name.
 function bodiesSent(server) {
     const counts = {};
-    for (const {url, status} of server.transfers.filter((transfer) => transfer.status === 200)) {
+    for (const {url} of server.transfers.filter((transfer) => transfer.status === 200)) {
         const name = url === new URL(server.url).pathname ? "index.html" : url.split("/").pop();
         counts[name] = (counts[name] ?? 0) + 1;
     }

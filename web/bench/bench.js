@@ -3,5 +3,5 @@
 (async () => {
     const resources = await loadLapkorResources();
     globalThis.lapkorBench =
-        await createLapkorBench({...resources, page: {canvas: document.getElementById("lapkor")}});
+        await createLapkorBench({page: {canvas: document.getElementById("lapkor"), ...resources}});
 })();

@@ -18,13 +18,8 @@
 #include "forms/web/timer_driver.h"
 #include "window/lapkor_design.h"
 
-// clang-format off
-// Reading one pixel back waits until the canvas has carried out every call made so far, so the
-// time taken is that of the whole frame, not of queueing it.
-EM_JS(void, lapkor_bench_flush, (), {
-    Module["page"]["canvas"].getContext("2d").getImageData(0, 0, 1, 1);
-});
-// clang-format on
+// In library_lapkor_bench.js.
+extern "C" void lapkor_bench_flush();
 
 namespace {
 

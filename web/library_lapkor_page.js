@@ -1,0 +1,26 @@
+// What web/lapkor_page.cpp says on the page beside the window.
+mergeInto(LibraryManager.library, {
+    // void lapkor_check_touch_keys(const std::int16_t* keys, int count)
+    // The touch buttons (`page.touchKeys`, each typing its `data-key`) are the rules' command
+    // keys, one button to each; the page's markup names them, so a page that does not match
+    // the rules stops here rather than offer a button that does nothing.
+    lapkor_check_touch_keys: function(keys, count) {
+        const rules = Array.from(HEAP16.subarray(keys >> 1, (keys >> 1) + count),
+                                 (key) => String.fromCharCode(key)).sort().join(" ");
+        const buttons = Module["page"]["touchKeys"].map((button) => button.dataset.key)
+            .sort().join(" ");
+        if (buttons !== rules) {
+            throw new Error("the touch buttons type " + buttons + ", the rules' keys are " + rules);
+        }
+    },
+    // void lapkor_announce(const char* text)
+    // The page's live region says the text politely, for those who do not see the canvas.
+    lapkor_announce: function(text) {
+        Module["page"]["announcement"].textContent = UTF8ToString(text);
+    },
+    // void lapkor_offer_new_play(int offered)
+    // Once the play has ended, the page offers a new one beside the window.
+    lapkor_offer_new_play: function(offered) {
+        Module["page"]["newPlay"].hidden = !offered;
+    },
+});

@@ -21,7 +21,7 @@
 #include "replay/playback.h"
 #include "replay/recording.h"
 #include "replay/scripted_play.h"
-#include "web/page_recording.h"
+#include "web/memory_sink.h"
 #include "web/recording_files.h"
 #include "window/lapkor_design.h"
 
@@ -92,7 +92,7 @@ struct Play {
 
     forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
-    page::PageRecording recording;
+    page::MemorySink recording;
     replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;
 };

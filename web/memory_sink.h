@@ -10,7 +10,7 @@
 
 namespace page {
 
-class PageRecording final : public replay::ScriptSink {
+class MemorySink final : public replay::ScriptSink {
   public:
     std::optional<std::string> append(std::string_view lines) override {
         text_ += lines;

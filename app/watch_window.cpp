@@ -51,21 +51,21 @@ bool written(int pipe) {
     return copied != 0;
 }
 
-// Tells `note` once, after a second, that the file is still being read, unless it is read by
-// then: a pipe or a terminal may stay open for long, and nothing is shown until it ends.
+// Says `line` to `note` once, after a second, unless the file is read by then: a pipe or a
+// terminal may stay open for long, and nothing is shown until it ends.
 class SlowReadingNote {
   public:
-    explicit SlowReadingNote(std::function<void()> note) {
+    SlowReadingNote(const std::function<void(const std::string&)>& note, std::string line) {
         try {
-            thread_ = std::jthread([note = std::move(note)](const std::stop_token& read) {
+            thread_ = std::jthread([&note, line = std::move(line)](const std::stop_token& read) {
                 std::mutex mutex;
                 std::condition_variable_any never;
                 std::unique_lock lock(mutex);
                 if (!never.wait_for(lock, read, 1s, [&read] { return read.stop_requested(); })) {
-                    note();
+                    note(line);
                 }
             });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             // No thread to spare: the file is read without the note.
         }
     }
@@ -93,7 +93,7 @@ std::variant<replay::Recording, std::string> readRecordingFile(
             // A regular file ends where its size says; a pipe or a terminal, when its writer says.
             std::optional<SlowReadingNote> slow;
             if (!S_ISREG(status.st_mode)) {
-                slow.emplace([&] { note("reading " + file.shownName() + " to its end"); });
+                slow.emplace(note, "reading " + file.shownName() + " to its end");
             }
             read = replay::readRecording(window::kLapkor, file.stream());
         }

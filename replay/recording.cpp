@@ -60,6 +60,8 @@ void makeRoom(std::vector<Item>& items, std::size_t most) {
 // Takes the lines one by one into the recording.
 class Reader {
   public:
+    explicit Reader(const RecordingLimits& limits) : limits_(limits) {}
+
     // What is wrong with the line, if anything.
     std::optional<RecordingError> read(std::size_t number, std::string_view line,
                                        const ScriptLine& read) {
@@ -96,14 +98,14 @@ class Reader {
     std::optional<RecordingError> take(std::size_t number, std::string_view, script::Draw draw) {
         const std::size_t drawn = recording_.draws.size();
         if (drawn - (recording_.events.empty() ? 0 : recording_.events.back().drawsEnd) >=
-            kMostWaitingDraws) {
+            limits_.waitingDraws) {
             return onLine(number,
-                          moreThan(kMostWaitingDraws, "random numbers waiting to be drawn"));
+                          moreThan(limits_.waitingDraws, "random numbers waiting to be drawn"));
         }
-        if (drawn >= kMostRecordedDraws) {
-            return onLine(number, moreThan(kMostRecordedDraws, "random numbers in one recording"));
+        if (drawn >= limits_.draws) {
+            return onLine(number, moreThan(limits_.draws, "random numbers in one recording"));
         }
-        makeRoom(recording_.draws, kMostRecordedDraws);
+        makeRoom(recording_.draws, limits_.draws);
         recording_.draws.push_back(draw.value);
         return std::nullopt;
     }
@@ -124,16 +126,17 @@ class Reader {
             return onLine(number, isLoad ? "a recording has one 'load', at its start"
                                          : "not a recording: it does not start with 'load'");
         }
-        if (recording_.events.size() >= kMostRecordedEvents) {
-            return onLine(number, moreThan(kMostRecordedEvents, "events in one recording"));
+        if (recording_.events.size() >= limits_.events) {
+            return onLine(number, moreThan(limits_.events, "events in one recording"));
         }
-        makeRoom(recording_.events, kMostRecordedEvents);
+        makeRoom(recording_.events, limits_.events);
         recording_.events.push_back({event, static_cast<std::uint32_t>(recording_.draws.size()),
                                      static_cast<std::uint32_t>(number),
                                      std::exchange(time_, RecordedEvent::kNoTime)});
         return std::nullopt;
     }
 
+    RecordingLimits limits_;
     Recording recording_;
     forms::Millis time_ = RecordedEvent::kNoTime;
 };
@@ -175,8 +178,9 @@ class TextLines {
 
 // The recording whose lines `lines` gives, each read by the replay's own rule.
 template <typename Lines>
-std::variant<Recording, RecordingError> readLines(const forms::FormDesign& design, Lines& lines) {
-    Reader reader;
+std::variant<Recording, RecordingError> readLines(const forms::FormDesign& design, Lines& lines,
+                                                  const RecordingLimits& limits) {
+    Reader reader(limits);
     for (std::size_t number = 1;; ++number) {
         const std::optional<std::string_view> line = lines.next();
         // A last line without its newline was cut short, unless no line could be that long.
@@ -208,9 +212,10 @@ std::string RecordingError::message() const {
 }
 
 std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& design,
-                                                      std::istream& in) {
+                                                      std::istream& in,
+                                                      const RecordingLimits& limits) {
     StreamLines lines(design, in);
-    auto read = readLines(design, lines);
+    auto read = readLines(design, lines, limits);
     // What was read before a failed read is no recording, however whole it looks.
     if (in.bad()) {
         return RecordingError{0, "it could not be read to its end"};
@@ -219,9 +224,10 @@ std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& d
 }
 
 std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& design,
-                                                      std::string_view text) {
+                                                      std::string_view text,
+                                                      const RecordingLimits& limits) {
     TextLines lines(text);
-    return readLines(design, lines);
+    return readLines(design, lines, limits);
 }
 
 }  // namespace replay

@@ -262,8 +262,8 @@ struct ShellRun {
 
 ShellRun runShell(const std::string& folder, const std::string& command, double timeout) {
     const std::string script =
-        "unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE; "
-        "L=$2; cd \"$1\" && exec 2>errors.txt && " +
+        "unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE\n"
+        "L=$2\ncd \"$1\" || exit 99\nexec 2>errors.txt\n" +
         command;
     const std::string program = kProgram.toStdString();
     const auto start = std::chrono::steady_clock::now();
@@ -303,7 +303,8 @@ ShellRun runShell(const std::string& folder, const std::string& command, double 
 // Files that no play could have left, pipes that never end or that no program writes to, and
 // memory too small for a long recording: each is answered with one line and its status
 // before any display is looked for, in moments and in memory that does not grow with the file.
-// Under AddressSanitizer, which needs terabytes of address space, no limit is put on it.
+// Under AddressSanitizer, which needs terabytes of address space and keeps memory of its own,
+// the memory is neither limited nor measured.
 TEST(WithoutADisplay, AnUnwatchableRecordingIsRefusedInLittleTimeAndMemory) {
     startCoreApplication();
     QTemporaryDir scratch;
@@ -374,7 +375,7 @@ TEST(WithoutADisplay, AnUnwatchableRecordingIsRefusedInLittleTimeAndMemory) {
             continue;
         }
         const std::string limit = c.addressSpace != 0 && kLimited
-                                      ? "ulimit -v " + std::to_string(c.addressSpace * 1024) + "; "
+                                      ? "ulimit -v " + std::to_string(c.addressSpace * 1024) + "\n"
                                       : "";
         const ShellRun run = runShell(folder, limit + c.command, c.seconds);
         ASSERT_TRUE(run.finished) << c.what << ": still running after " << c.seconds << " s";
@@ -390,7 +391,9 @@ TEST(WithoutADisplay, AnUnwatchableRecordingIsRefusedInLittleTimeAndMemory) {
         EXPECT_TRUE(errors.starts_with(c.line)) << c.what << ": " << run.errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1)
             << c.what << ": " << run.errors;
-        EXPECT_LE(run.peakMegabytes, c.megabytes) << c.what;
+        if (kLimited) {
+            EXPECT_LE(run.peakMegabytes, c.megabytes) << c.what;
+        }
     }
 }
 

@@ -51,7 +51,7 @@ struct RecordingError {
 std::string timeComment(forms::Millis time);
 
 // What a recording holds at the most, so that reading a file, however long, takes memory in
-// proportion to a real play and never to the file.
+// proportion to a real play and never to the file. Each within the 32 bits an event counts in.
 struct RecordingLimits {
     // A play ticks every 30 ms at its fastest, over a million events in nine hours: 4,000,000
     // events are a day and a half of it, 96 MB read in, from some 90 MB of text, which the page

@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <iostream>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
-#include <system_error>
 #include <thread>
 #include <utility>
 

@@ -125,7 +125,9 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // A bad recording is refused before a display is looked for, so no window ever opens.
     std::optional<replay::Recording> watched;
     if (line.watch) {
-        auto read = readRecordingFile(*line.watch);
+        auto read = readRecordingFile(*line.watch, [](const std::string& note) {
+            std::cerr << "lapkor: " << note << std::endl;
+        });
         if (const auto* problem = std::get_if<std::string>(&read)) {
             std::cerr << "lapkor: " << *problem << '\n';
             return 2;

@@ -1,10 +1,20 @@
 #include "watch_window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <iostream>
-#include <sstream>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "files/input_file.h"
@@ -16,24 +26,93 @@
 
 namespace app {
 
-std::variant<replay::Recording, std::string> readRecordingFile(const std::string& path) {
-    files::InputFile file(path);
-    std::ostringstream text;
-    if (file.opened()) {
-        text << file.stream().rdbuf();
+namespace {
+
+using namespace std::chrono_literals;
+
+// Whether a program has the named pipe open for writing, or has left something in it, within a
+// quarter of a second. tee(2) copies what waits in a pipe without taking it from the reader,
+// and finds nothing to copy (0) only when it is empty and no program has it open for writing.
+// A writer started just before the watch has that long to open the pipe; one that never comes
+// is not waited for, as the watch shows nothing until the pipe ends.
+bool written(int pipe) {
+    int probe[2];
+    if (::pipe2(probe, O_CLOEXEC) != 0) {
+        return true;  // read as it comes
     }
-    if (const std::string problem = file.problem(); !problem.empty()) {
-        return problem;
+    const auto givenUp = std::chrono::steady_clock::now() + 250ms;
+    ssize_t copied;
+    while ((copied = ::tee(pipe, probe[1], 1, SPLICE_F_NONBLOCK)) == 0 &&
+           std::chrono::steady_clock::now() < givenUp) {
+        std::this_thread::sleep_for(10ms);
     }
-    auto read = replay::readRecording(window::kLapkor, text.view());
-    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
-        return file.shownName() + ": " + wrong->message();
-    }
-    return std::get<replay::Recording>(std::move(read));
+    ::close(probe[0]);
+    ::close(probe[1]);
+    // Empty with a writer (EAGAIN), or a pipe tee cannot copy from: read as it comes.
+    return copied != 0;
 }
 
+// Says `line` to `note` once, after a second, unless the file is read by then: a pipe or a
+// terminal may stay open for long, and nothing is shown until it ends.
+class SlowReadingNote {
+  public:
+    SlowReadingNote(const std::function<void(const std::string&)>& note, std::string line) {
+        try {
+            thread_ = std::jthread([&note, line = std::move(line)](const std::stop_token& read) {
+                std::mutex mutex;
+                std::condition_variable_any never;
+                std::unique_lock lock(mutex);
+                if (!never.wait_for(lock, read, 1s, [&read] { return read.stop_requested(); })) {
+                    note(line);
+                }
+            });
+        } catch (const std::exception&) {
+            // No thread to spare: the file is read without the note.
+        }
+    }
+
+  private:
+    std::jthread thread_;
+};
+
+}  // namespace
+
+std::variant<replay::Recording, std::string> readRecordingFile(
+    const std::string& path, const std::function<void(const std::string& note)>& note) {
+    files::InputFile file(path, files::InputFile::Pipe::OpenAtOnce);
+    if (!file.opened()) {
+        return file.problem();
+    }
+    struct stat status {};
+    if (::fstat(file.descriptor(), &status) == 0 && S_ISFIFO(status.st_mode) &&
+        !written(file.descriptor())) {
+        return "cannot read " + file.shownName() + ": no program writes to it";
+    }
+    try {
+        std::variant<replay::Recording, replay::RecordingError> read;
+        {
+            // A regular file ends where its size says; a pipe or a terminal, when its writer says.
+            std::optional<SlowReadingNote> slow;
+            if (!S_ISREG(status.st_mode)) {
+                slow.emplace(note, "reading " + file.shownName() + " to its end");
+            }
+            read = replay::readRecording(window::kLapkor, file.stream());
+        }
+        if (const std::string problem = file.problem(); !problem.empty()) {
+            return problem;
+        }
+        if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+            return file.shownName() + ": " + wrong->message();
+        }
+        return std::get<replay::Recording>(std::move(read));
+    } catch (const std::bad_alloc&) {
+        return file.shownName() + ": not enough memory to read it";
+    }
+}
+
+// Out of memory, the watch ends with the line that says so, never as if it had been watched.
 int watchInWindow(replay::Recording recording, const forms::Clock& clock,
-                  const forms::qt::Pictures& pictures) {
+                  const forms::qt::Pictures& pictures) try {
     replay::ScriptedPlay play;
     replay::Playback playback(std::move(recording), play.watched(), clock);
     // Whoever reads standard output (a pipe, head -n 1) must not freeze the window or end it.
@@ -56,6 +135,8 @@ int watchInWindow(replay::Recording recording, const forms::Clock& clock,
         writeUnwaited(STDERR_FILENO, "lapkor: " + note + '\n');
     }
     return status;
+} catch (const std::bad_alloc&) {
+    throw std::runtime_error("too little memory to watch the recording");
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 // standard output at which line of the file), "+" and "-" change the speed, Escape closes.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,8 +15,13 @@
 
 namespace app {
 
-// The recording in the file at `path`, or the one line that says what is wrong with it.
-std::variant<replay::Recording, std::string> readRecordingFile(const std::string& path);
+// The recording in the file at `path`, read as the replay reads a script and within the limits
+// of replay::readRecording, or the one line that says what is wrong with it: the first bad
+// line, a named pipe that no program writes to, or too little memory to read it. A pipe or a
+// terminal is read to its end, however long it stays open; when that takes more than a second,
+// `note` is told once what the watch waits for.
+std::variant<replay::Recording, std::string> readRecordingFile(
+    const std::string& path, const std::function<void(const std::string& note)>& note);
 
 // Watches `recording` until the window is closed; gives the exit status.
 int watchInWindow(replay::Recording recording, const forms::Clock& clock,

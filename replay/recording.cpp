@@ -2,7 +2,9 @@
 
 #include "replay/script_reader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <istream>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -42,9 +44,24 @@ RecordingError onLine(std::size_t number, std::string_view problem) {
     return {number, std::string(problem)};
 }
 
+std::string moreThan(std::size_t most, std::string_view what) {
+    return "more than " + std::to_string(most) + " " + std::string(what);
+}
+
+// Makes room for one more item, never for more than `most` in all: a recording near the limit
+// takes no more than the limit's memory.
+template <typename Item>
+void makeRoom(std::vector<Item>& items, std::size_t most) {
+    if (items.size() == items.capacity()) {
+        items.reserve(std::min(std::max<std::size_t>(2 * items.capacity(), 64), most));
+    }
+}
+
 // Takes the lines one by one into the recording.
 class Reader {
   public:
+    explicit Reader(const RecordingLimits& limits) : limits_(limits) {}
+
     // What is wrong with the line, if anything.
     std::optional<RecordingError> read(std::size_t number, std::string_view line,
                                        const ScriptLine& read) {
@@ -78,7 +95,17 @@ class Reader {
         }
         return std::nullopt;
     }
-    std::optional<RecordingError> take(std::size_t, std::string_view, script::Draw draw) {
+    std::optional<RecordingError> take(std::size_t number, std::string_view, script::Draw draw) {
+        const std::size_t drawn = recording_.draws.size();
+        if (drawn - (recording_.events.empty() ? 0 : recording_.events.back().drawsEnd) >=
+            limits_.waitingDraws) {
+            return onLine(number,
+                          moreThan(limits_.waitingDraws, "random numbers waiting to be drawn"));
+        }
+        if (drawn >= limits_.draws) {
+            return onLine(number, moreThan(limits_.draws, "random numbers in one recording"));
+        }
+        makeRoom(recording_.draws, limits_.draws);
         recording_.draws.push_back(draw.value);
         return std::nullopt;
     }
@@ -99,18 +126,80 @@ class Reader {
             return onLine(number, isLoad ? "a recording has one 'load', at its start"
                                          : "not a recording: it does not start with 'load'");
         }
-        if (recording_.draws.size() > std::numeric_limits<std::uint32_t>::max()) {
-            return onLine(number, "too many random draws for one recording");
+        if (recording_.events.size() >= limits_.events) {
+            return onLine(number, moreThan(limits_.events, "events in one recording"));
         }
+        makeRoom(recording_.events, limits_.events);
         recording_.events.push_back({event, static_cast<std::uint32_t>(recording_.draws.size()),
                                      static_cast<std::uint32_t>(number),
                                      std::exchange(time_, RecordedEvent::kNoTime)});
         return std::nullopt;
     }
 
+    RecordingLimits limits_;
     Recording recording_;
     forms::Millis time_ = RecordedEvent::kNoTime;
 };
+
+// The lines of a file, as the replay reads them.
+class StreamLines {
+  public:
+    StreamLines(const forms::FormDesign& design, std::istream& in) : script_(design, in) {}
+    // The next line's text, until the next call; nothing at the end.
+    std::optional<std::string_view> next() { return script_.nextText(); }
+    // Whether that line ended with a newline.
+    bool ended() const { return script_.lineEnded(); }
+
+  private:
+    ScriptReader script_;
+};
+
+// The lines of a text in memory, the same.
+class TextLines {
+  public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    std::optional<std::string_view> next() {
+        if (text_.empty()) {
+            return std::nullopt;
+        }
+        // Looked for no further than the longest line, however long the text.
+        const std::size_t end = text_.substr(0, kLongestScriptLine + 1).find('\n');
+        ended_ = end != std::string_view::npos;
+        const std::string_view line = text_.substr(0, end);
+        text_.remove_prefix(ended_ ? end + 1 : text_.size());
+        return line;
+    }
+    bool ended() const { return ended_; }
+
+  private:
+    std::string_view text_;
+    bool ended_ = false;
+};
+
+// The recording whose lines `lines` gives, each read by the replay's own rule.
+template <typename Lines>
+std::variant<Recording, RecordingError> readLines(const forms::FormDesign& design, Lines& lines,
+                                                  const RecordingLimits& limits) {
+    Reader reader(limits);
+    for (std::size_t number = 1;; ++number) {
+        const std::optional<std::string_view> line = lines.next();
+        // A last line without its newline was cut short, unless no line could be that long.
+        if (!line || (!lines.ended() && line->size() <= kLongestScriptLine)) {
+            break;
+        }
+        if (number > std::numeric_limits<std::uint32_t>::max()) {
+            return onLine(number, "too many lines for one recording");
+        }
+        const ScriptLine read = readScriptLineAt(design, static_cast<long>(number), *line);
+        if (auto problem = reader.read(number, *line, read)) {
+            return std::move(*problem);
+        }
+    }
+    if (auto problem = reader.finish()) {
+        return std::move(*problem);
+    }
+    return reader.result();
+}
 
 }  // namespace
 
@@ -123,27 +212,22 @@ std::string RecordingError::message() const {
 }
 
 std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& design,
-                                                      std::string_view text) {
-    Reader reader;
-    for (std::size_t number = 1; !text.empty(); ++number) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            break;  // a last line without its newline was cut short
-        }
-        if (number > std::numeric_limits<std::uint32_t>::max()) {
-            return onLine(number, "too many lines for one recording");
-        }
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        const ScriptLine read = readScriptLineAt(design, static_cast<long>(number), line);
-        if (auto problem = reader.read(number, line, read)) {
-            return std::move(*problem);
-        }
+                                                      std::istream& in,
+                                                      const RecordingLimits& limits) {
+    StreamLines lines(design, in);
+    auto read = readLines(design, lines, limits);
+    // What was read before a failed read is no recording, however whole it looks.
+    if (in.bad()) {
+        return RecordingError{0, "it could not be read to its end"};
     }
-    if (auto problem = reader.finish()) {
-        return std::move(*problem);
-    }
-    return reader.result();
+    return read;
+}
+
+std::variant<Recording, RecordingError> readRecording(const forms::FormDesign& design,
+                                                      std::string_view text,
+                                                      const RecordingLimits& limits) {
+    TextLines lines(text);
+    return readLines(design, lines, limits);
 }
 
 }  // namespace replay

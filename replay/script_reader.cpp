@@ -16,6 +16,14 @@ ScriptReader::ScriptReader(const forms::FormDesign& design, std::istream& in)
     : design_(design), in_(in), line_(kLongestScriptLine + 2) {}
 
 std::optional<ScriptLine> ScriptReader::next() {
+    const std::optional<std::string_view> line = nextText();
+    if (!line) {
+        return std::nullopt;
+    }
+    return readScriptLineAt(design_, lineNumber_, *line);
+}
+
+std::optional<std::string_view> ScriptReader::nextText() {
     if (ended_) {
         return std::nullopt;
     }
@@ -35,9 +43,10 @@ std::optional<ScriptLine> ScriptReader::next() {
     // The count includes the newline, when there was one; a line that filled the buffer is
     // too long, and nothing is read after it.
     const bool filled = in_.fail() && !in_.eof();
-    const std::string_view line(line_.data(), filled ? line_.size() : in_.eof() ? read : read - 1);
+    lineEnded_ = !filled && !in_.eof();
+    const std::string_view line(line_.data(), lineEnded_ ? read - 1 : read);
     ended_ = line.size() > kLongestScriptLine;
-    return readScriptLineAt(design_, lineNumber_, line);
+    return line;
 }
 
 ScriptLine readScriptLineAt(const forms::FormDesign& design, long number, std::string_view line) {

@@ -28,15 +28,21 @@ class ScriptReader {
     // byte-order mark before the first line, as some editors save one, is passed over; a line
     // longer than kLongestScriptLine is an error, and nothing is read after it.
     std::optional<ScriptLine> next();
+    // The same line's text alone, without its newline (cut off past kLongestScriptLine bytes),
+    // until the next call, for a reader that takes it in its own way with readScriptLineAt.
+    std::optional<std::string_view> nextText();
 
-    // The number of the line that next() gave last, from 1.
+    // The number of the line that next() or nextText() gave last, from 1.
     long lineNumber() const { return lineNumber_; }
+    // Whether it ended with a newline: the last line of a file cut short does not.
+    bool lineEnded() const { return lineEnded_; }
 
   private:
     const forms::FormDesign& design_;
     std::istream& in_;
     std::vector<char> line_;
     long lineNumber_ = 0;
+    bool lineEnded_ = false;
     bool ended_ = false;
 };
 

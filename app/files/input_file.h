@@ -12,12 +12,18 @@ namespace files {
 
 class InputFile {
   public:
-    explicit InputFile(std::string_view name);
+    // What opening a named pipe does while no program has it open for writing: wait for one,
+    // as any program reading a file does, or open at once for the caller to look into.
+    enum class Pipe { WaitForWriter, OpenAtOnce };
+
+    explicit InputFile(std::string_view name, Pipe pipe = Pipe::WaitForWriter);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
     bool opened() const { return fd_ >= 0; }
+    // The file's descriptor, reading as usual (blocking) whichever way it was opened.
+    int descriptor() const { return fd_; }
     // The file's contents; empty when it did not open.
     std::istream& stream() { return stream_; }
     // The name as messages show it, quoted safely for a terminal.

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -21,12 +22,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -285,6 +290,154 @@ TEST(WithoutADisplay, ARecordingIsNamedWithTheBytesGiven) {
     EXPECT_EQ(
         refused->readAllStandardError().toStdString(),
         "lapkor: cannot create '" + folder + "/missing\\xff/rec.txt': No such file or directory\n");
+}
+
+// A shell command run by sh in `folder`, the program as "$L", without a display, its standard
+// error kept: how it ended, in how long, and at how much memory at its peak, its own or that
+// of a command it ran.
+struct ShellRun {
+    bool finished;  // within the time given
+    int status;     // or 128 + the signal that ended it
+    double seconds;
+    long peakMegabytes;
+    std::string errors;
+};
+
+ShellRun runShell(const std::string& folder, const std::string& command, double timeout) {
+    const std::string script =
+        "unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET QT_QPA_PLATFORM XDG_SESSION_TYPE\n"
+        "L=$2\ncd \"$1\" || exit 99\nexec 2>errors.txt\n" +
+        command;
+    const std::string program = kProgram.toStdString();
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        // A group of its own, which a case that overruns is ended with; pipes end as usual.
+        setpgid(0, 0);
+        signal(SIGPIPE, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", script.c_str(), "sh", folder.c_str(), program.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    setpgid(child, child);
+    int status = 0;
+    rusage usage{};
+    bool finished = true;
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(timeout)) {
+            finished = false;
+            kill(-child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // What the case left running, as a writer to a pipe no longer read.
+    kill(-child, SIGKILL);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream file(folder + "/errors.txt");
+    std::ostringstream errors;
+    errors << file.rdbuf();
+    return {finished, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), seconds,
+            usage.ru_maxrss / 1024, errors.str()};
+}
+
+// Files that no play could have left, pipes that never end or that no program writes to, and
+// memory too small for a long recording: each is answered with one line and its status
+// before any display is looked for, in moments and in memory that does not grow with the file.
+// Under AddressSanitizer, which needs terabytes of address space and keeps memory of its own,
+// the memory is neither limited nor measured.
+TEST(WithoutADisplay, AnUnwatchableRecordingIsRefusedInLittleTimeAndMemory) {
+    startCoreApplication();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toStdString();
+    const ShellRun made =
+        runShell(folder,
+                 "printf 'load\\nbogus line\\n' >tail.txt && "
+                 "truncate -s 1000000000 tail.txt && "
+                 "{ echo load; yes timer2 | head -n 4000000; } >many.txt && "
+                 "{ echo load; yes timer2 | head -n 3000000; } >long.txt && "
+                 "{ echo load; yes 'random 0.5' | head -n 200000; } >draws.txt && "
+                 "{ echo load; head -c 1000001 /dev/zero | tr '\\0' x; } >cut.txt "
+                 "&& mkfifo fifo",
+                 120);
+    ASSERT_EQ(made.status, 0) << made.errors;
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kLimited = false;
+#else
+    constexpr bool kLimited = true;
+#endif
+    enum class Note { None, Maybe, First };
+    const struct {
+        const char* what;
+        const char* command;
+        const char* file;  // as the command names it
+        int addressSpace;  // the limit on it, in MB, or 0
+        bool aboutMemory;  // a case of running short of it, which needs the limit
+        int status;
+        const char* line;  // how the one line ends up, after the note, starts
+        Note note;         // "reading NAME to its end", said after a second
+        double seconds;    // at most
+        long megabytes;    // at most, at its peak
+    } cases[] = {
+        {"endless bytes without a newline", "exec \"$L\" --watch /dev/zero", "/dev/zero", 300,
+         false, 2, "lapkor: '/dev/zero': line 1: longer than 1000000 bytes\n", Note::Maybe, 20,
+         100},
+        {"a bad second line before a gigabyte", "exec \"$L\" --watch tail.txt", "tail.txt", 300,
+         false, 2, "lapkor: 'tail.txt': line 2: unknown command 'bogus'\n", Note::None, 20, 100},
+        {"the same through a pipe that never ends",
+         "{ printf 'load\\nbogus line\\n'; exec cat /dev/zero 2>/dev/null; } | "
+         "\"$L\" --watch /dev/stdin",
+         "/dev/stdin", 300, false, 2, "lapkor: '/dev/stdin': line 2: unknown command 'bogus'\n",
+         Note::Maybe, 20, 100},
+        {"a last line too long, without its newline", "exec \"$L\" --watch cut.txt", "cut.txt", 300,
+         false, 2, "lapkor: 'cut.txt': line 2: longer than 1000000 bytes\n", Note::None, 20, 100},
+        {"more events than a day and a half of play", "exec \"$L\" --watch many.txt", "many.txt",
+         400, false, 2,
+         "lapkor: 'many.txt': line 4000001: more than 4000000 events in one recording\n",
+         Note::None, 400, 300},
+        {"draws that no event takes", "exec \"$L\" --watch draws.txt", "draws.txt", 300, false, 2,
+         "lapkor: 'draws.txt': line 100002: more than 100000 random numbers waiting to be drawn\n",
+         Note::None, 30, 100},
+        {"a named pipe that no program writes to", "exec \"$L\" --watch fifo", "fifo", 300, false,
+         2, "lapkor: cannot read 'fifo': no program writes to it\n", Note::None, 10, 100},
+        {"a named pipe that a program writes to",
+         "printf 'load\\nbogus\\n' >fifo & sleep 0.5; exec \"$L\" --watch fifo", "fifo", 300, false,
+         2, "lapkor: 'fifo': line 2: unknown command 'bogus'\n", Note::Maybe, 20, 100},
+        // Read to its end, however long that takes, and then watched: here, without a display.
+        {"standard input that stays open", "{ echo load; sleep 2; } | \"$L\" --watch /dev/stdin",
+         "/dev/stdin", 300, false, 1, "lapkor: no display to open the window on", Note::First, 30,
+         100},
+        {"a long recording in too little memory", "exec \"$L\" --watch long.txt", "long.txt", 150,
+         true, 2, "lapkor: 'long.txt': not enough memory to read it\n", Note::None, 200, 150},
+    };
+    for (const auto& c : cases) {
+        if (c.aboutMemory && !kLimited) {
+            continue;
+        }
+        const std::string limit = c.addressSpace != 0 && kLimited
+                                      ? "ulimit -v " + std::to_string(c.addressSpace * 1024) + "\n"
+                                      : "";
+        const ShellRun run = runShell(folder, limit + c.command, c.seconds);
+        ASSERT_TRUE(run.finished) << c.what << ": still running after " << c.seconds << " s";
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors;
+        std::string errors = run.errors;
+        const std::string note = std::string("lapkor: reading '") + c.file + "' to its end\n";
+        const bool noted = errors.starts_with(note);
+        if (noted) {
+            errors.erase(0, note.size());
+        }
+        EXPECT_EQ(noted, c.note == Note::First || (noted && c.note == Note::Maybe))
+            << c.what << ": " << run.errors;
+        EXPECT_TRUE(errors.starts_with(c.line)) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1)
+            << c.what << ": " << run.errors;
+        if (kLimited) {
+            EXPECT_LE(run.peakMegabytes, c.megabytes) << c.what;
+        }
+    }
 }
 
 // An X server of the test's own, on the first free display.

@@ -16,6 +16,7 @@
 #include "recorded_play.h"
 #include "replay/play_link.h"
 #include "replay/recording.h"
+#include "replay_tool/replay_program.h"
 #include "window/lapkor_design.h"
 
 namespace {
@@ -213,6 +214,52 @@ TEST(PlayLink, BadLinksAreRefused) {
         EXPECT_NE(error->problem.find(c.problem), std::string::npos) << c.name << ": "
                                                                      << error->problem;
         EXPECT_EQ(error->problem.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+struct Finished {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Finished replayTool(const std::vector<std::string_view>& arguments, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = replay_tool::runReplayProgram(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
+    const std::string text = recordedPlay(15);
+    const Finished script = replayTool({}, text + "dump\n");
+    ASSERT_EQ(script.status, 0) << script.err;
+    const std::string fragment = link(text);
+    for (const std::string& given : {"https://lapkor.example/#" + fragment, "#" + fragment}) {
+        const Finished linked = replayTool({"--link", given}, "");
+        EXPECT_EQ(linked.status, 0) << linked.err;
+        EXPECT_EQ(linked.out, script.out);
+        EXPECT_EQ(linked.err, "");
+    }
+    EXPECT_EQ(replayTool({"--link=" + fragment}, "").out, script.out);
+
+    const std::string cut = "#" + fragment.substr(0, fragment.size() - 3);
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string err;
+    } refused[] = {
+        {{"--link", cut},
+         "lapkor-replay: link: the link is cut short or changed: its checksum is wrong\n"},
+        {{"--link", "#L7.AAAA"},
+         "lapkor-replay: link: the link is of a later form (L7) than this Lapkor reads (L1)\n"},
+        {{"--link"}, "lapkor-replay: --link needs a link. Try 'lapkor-replay --help'.\n"},
+        {{"--link", "#" + fragment, "play.txt"}, "lapkor-replay: a link or a script, not both\n"},
+    };
+    for (const auto& c : refused) {
+        const Finished run = replayTool(c.arguments, "");
+        EXPECT_EQ(run.status, 2) << c.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
     }
 }
 

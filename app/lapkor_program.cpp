@@ -140,7 +140,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     std::optional<replay::Recording> watched;
     if (line.watch) {
         auto read = replay::isLink(*line.watch) ? readRecordingLink(*line.watch)
-                                                 : readRecordingFile(*line.watch);
+                                                : readRecordingFile(*line.watch);
         if (const auto* problem = std::get_if<std::string>(&read)) {
             std::cerr << "lapkor: " << *problem << '\n';
             return 2;

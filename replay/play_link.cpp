@@ -95,8 +95,8 @@ class Times {
 };
 
 // The recording's text as the recorder writes it.
-void writeEvent(const forms::FormDesign& design, const RecordedEvent& event,
-                const double* draws, std::size_t drawCount, std::string& text) {
+void writeEvent(const forms::FormDesign& design, const RecordedEvent& event, const double* draws,
+                std::size_t drawCount, std::string& text) {
     if (event.time != RecordedEvent::kNoTime) {
         text += timeComment(event.time);
         text += '\n';
@@ -264,8 +264,8 @@ std::optional<LinkError> decodeRecords(const forms::FormDesign& design, Reader& 
             if (*time != 0) {
                 const std::int64_t offset = unzigzag(*time - 1);
                 const std::int64_t foreseen = times.foreseen(recorded);
-                if (offset < -kLatestTime || offset > kLatestTime ||
-                    foreseen + offset < 0 || foreseen + offset > kLatestTime) {
+                if (offset < -kLatestTime || offset > kLatestTime || foreseen + offset < 0 ||
+                    foreseen + offset > kLatestTime) {
                     return damaged("an event's time is out of range");
                 }
                 recorded.time = foreseen + offset;
@@ -297,38 +297,40 @@ std::optional<LinkError> decodeRecords(const forms::FormDesign& design, Reader& 
         const std::uint64_t rest = *header >> 2;
         std::optional<LinkError> problem;
         switch (*header & 3) {
-        case 0: {
-            const auto count = in.varint();
-            if (!isTimer(design, rest) || !count || *count == 0) {
-                return damaged("a run of ticks is not one");
+            case 0: {
+                const auto count = in.varint();
+                if (!isTimer(design, rest) || !count || *count == 0) {
+                    return damaged("a run of ticks is not one");
+                }
+                const script::Tick tick{{static_cast<std::uint8_t>(rest)}};
+                for (std::uint64_t i = 0; i < *count && !problem; ++i) {
+                    RecordedEvent recorded{tick};
+                    recorded.time = times.foreseen(recorded);
+                    problem = event(recorded, 0, false);
+                }
+                break;
             }
-            const script::Tick tick{{static_cast<std::uint8_t>(rest)}};
-            for (std::uint64_t i = 0; i < *count && !problem; ++i) {
-                RecordedEvent recorded{tick};
-                recorded.time = times.foreseen(recorded);
-                problem = event(recorded, 0, false);
+            case 1: {
+                const auto drawCount = in.varint();
+                if (!isTimer(design, rest) || !drawCount) {
+                    return damaged("a tick is not one");
+                }
+                problem =
+                    event({script::Tick{{static_cast<std::uint8_t>(rest)}}}, *drawCount, true);
+                break;
             }
-            break;
-        }
-        case 1: {
-            const auto drawCount = in.varint();
-            if (!isTimer(design, rest) || !drawCount) {
-                return damaged("a tick is not one");
+            case 2: {
+                const auto code = in.varint();
+                if (!code || unzigzag(*code) < std::numeric_limits<std::int16_t>::min() ||
+                    unzigzag(*code) > std::numeric_limits<std::int16_t>::max()) {
+                    return damaged("a key is not one");
+                }
+                problem =
+                    event({script::Key{static_cast<std::int16_t>(unzigzag(*code))}}, rest, true);
+                break;
             }
-            problem = event({script::Tick{{static_cast<std::uint8_t>(rest)}}}, *drawCount, true);
-            break;
-        }
-        case 2: {
-            const auto code = in.varint();
-            if (!code || unzigzag(*code) < std::numeric_limits<std::int16_t>::min() ||
-                unzigzag(*code) > std::numeric_limits<std::int16_t>::max()) {
-                return damaged("a key is not one");
-            }
-            problem = event({script::Key{static_cast<std::int16_t>(unzigzag(*code))}}, rest, true);
-            break;
-        }
-        default:
-            problem = event({script::Load{}}, rest, true);
+            default:
+                problem = event({script::Load{}}, rest, true);
         }
         if (problem) {
             return problem;
@@ -374,8 +376,7 @@ std::string encodeLink(const forms::FormDesign& design, const Recording& recordi
             };
             if (plain(event, drawsStart)) {
                 std::uint64_t count = 0;
-                for (; i < recording.events.size() &&
-                       plain(recording.events[i], startOf(i));
+                for (; i < recording.events.size() && plain(recording.events[i], startOf(i));
                      ++i, ++count) {
                     if (count > 0) {
                         writeEvent(design, recording.events[i], nullptr, 0, text);
@@ -431,15 +432,15 @@ std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
     }
     // A later form is "L2." and on: said as such, not as damage.
     if (link.size() > 1 && link[0] == 'L' && link[1] >= '2' && link[1] <= '9') {
-        return LinkError{LinkError::Kind::Newer,
-                         "the link is of a later form (" + std::string(link.substr(0, 2)) +
-                             ") than this Lapkor reads (" +
-                             std::string(kLinkMark.substr(0, 2)) + ")"};
+        return LinkError{LinkError::Kind::Newer, "the link is of a later form (" +
+                                                     std::string(link.substr(0, 2)) +
+                                                     ") than this Lapkor reads (" +
+                                                     std::string(kLinkMark.substr(0, 2)) + ")"};
     }
     if (!link.starts_with(kLinkMark)) {
-        return LinkError{LinkError::Kind::Foreign,
-                         "the link holds no play: it does not start with '" +
-                             std::string(kLinkMark) + "'"};
+        return LinkError{
+            LinkError::Kind::Foreign,
+            "the link holds no play: it does not start with '" + std::string(kLinkMark) + "'"};
     }
     link.remove_prefix(kLinkMark.size());
     if (link.size() > kLongestFragment) {

@@ -26,8 +26,8 @@ namespace page {
 
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
     lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::share,
-                              &RecordingFiles::opened, this,
-                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
+                              &RecordingFiles::opened, this, replay::PlaybackClock::kSlowest,
+                              replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {

@@ -104,8 +104,7 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
                 return refuse(err, "one link at a time");
             }
             if (argument == "--link" && i + 1 == arguments.size()) {
-                return refuse(err, "--link needs a link. Try '" + std::string(kName) +
-                                       " --help'.");
+                return refuse(err, "--link needs a link. Try '" + std::string(kName) + " --help'.");
             }
             link = argument == "--link" ? arguments[++i] : argument.substr(7);
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {

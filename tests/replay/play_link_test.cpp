@@ -211,8 +211,8 @@ TEST(PlayLink, BadLinksAreRefused) {
         const auto* error = std::get_if<LinkError>(&result);
         ASSERT_NE(error, nullptr) << c.name;
         EXPECT_EQ(error->kind, c.kind) << c.name << ": " << error->problem;
-        EXPECT_NE(error->problem.find(c.problem), std::string::npos) << c.name << ": "
-                                                                     << error->problem;
+        EXPECT_NE(error->problem.find(c.problem), std::string::npos)
+            << c.name << ": " << error->problem;
         EXPECT_EQ(error->problem.find('\n'), std::string::npos) << c.name;
     }
 }

@@ -14,17 +14,21 @@
 
 namespace replay {
 
-// The binary form: a varint of the text's length, records, then a CRC-32 of all before it.
-// Each record starts with a varint h whose low two bits say what it is:
-//   0 a run of ticks of timer row h >> 2, each without draws and at the time foreseen; then a
-//     varint of how many;
-//   1 one tick of timer row h >> 2; then a varint of its draws, its time, its draws;
-//   2 a key with h >> 2 draws; then the code (zigzag), its time, its draws;
-//   3 `load` with h >> 2 draws; then its time, its draws.
+// The binary form: varints of the text's length, of the events' bytes and of the draws' bytes;
+// the draws; the events' bytes range-coded; a CRC-32 of all before it. The events are records,
+// each a varint h whose low three bits say what it is:
+//   0 a run of ticks of the (h >> 3)th timer of the form, each without draws and at the time
+//     foreseen; then a varint of how many;
+//   1 one tick of the (h >> 3)th timer; then a varint of its draws and its time;
+//   2 a key with h >> 3 draws; then its code (zigzag) and its time;
+//   3 `load` with h >> 3 draws; then its time;
+//   4 a run of (h >> 3) + 1 keys of one code, without draws and at the previous event's time;
+//     then the code (zigzag).
 // A time is 0 where the file gives none, else 1 + the zigzag of how far it is from the time
-// foreseen: a timer's last tick and its last gap, else the previous event's time. A draw the
-// generator made, on the grid of 2^-53, is its 53 bits in 7 bytes; any other is 0x80 and the
-// double's 8 bytes.
+// foreseen: a timer's last tick and its last gap, else the previous event's time. The events'
+// draws follow one another among the draws: one the generator made, on the grid of 2^-53, is
+// its 53 bits in 7 bytes; any other is 0x80 and the double's 8 bytes. The range coder (that of
+// LZMA, bit by bit under the byte before) shrinks the events, which repeat; draws do not.
 
 namespace {
 
@@ -33,7 +37,7 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::int64_t kLatestTime = std::int64_t{1} << 40;
 constexpr double kGrid = 0x1.0p53;
 constexpr std::uint8_t kExactDraw = 0x80;
-// A link decodes to less than its text, so a fragment this long is no link of a real play.
+// A link is far shorter than its text, so a fragment this long is no link of a real play.
 constexpr std::size_t kLongestFragment = kLongestLinkText / 2;
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
@@ -116,6 +120,161 @@ void writeEvent(const forms::FormDesign& design, const RecordedEvent& event, con
     text += '\n';
 }
 
+// The form's timers, by their place among its elements.
+class Timers {
+  public:
+    explicit Timers(const forms::FormDesign& design) {
+        for (std::size_t row = 0; row < design.elements.size() && row < 256; ++row) {
+            if (design.elements[row].kind == forms::Kind::Timer) {
+                rows_.push_back(static_cast<std::uint8_t>(row));
+            }
+        }
+    }
+    std::uint64_t ordinal(std::uint8_t row) const {
+        return static_cast<std::uint64_t>(std::find(rows_.begin(), rows_.end(), row) -
+                                          rows_.begin());
+    }
+    std::optional<forms::TimerId> timer(std::uint64_t ordinal) const {
+        if (ordinal >= rows_.size()) {
+            return std::nullopt;
+        }
+        return forms::TimerId{rows_[ordinal]};
+    }
+
+  private:
+    std::vector<std::uint8_t> rows_;
+};
+
+// An adaptive binary model of each byte under the byte before it.
+class ByteModel {
+  public:
+    ByteModel() : probabilities_(256 * 256, kHalf) {}
+    // The probability of each bit of a byte, as a tree of its bits so far.
+    std::uint16_t* under(std::uint8_t previous) { return &probabilities_[previous * 256u]; }
+
+    static constexpr std::uint16_t kHalf = 1024;
+
+  private:
+    std::vector<std::uint16_t> probabilities_;
+};
+
+constexpr int kProbabilityBits = 11;
+constexpr int kAdapt = 5;
+constexpr std::uint32_t kTop = 1u << 24;
+
+class RangeEncoder {
+  public:
+    void byte(std::uint8_t value) {
+        std::uint16_t* p = model_.under(previous_);
+        unsigned node = 1;
+        for (int i = 7; i >= 0; --i) {
+            const unsigned bit = (value >> i) & 1u;
+            encode(p[node], bit);
+            node = node * 2 + bit;
+        }
+        previous_ = value;
+    }
+    std::vector<std::uint8_t> finish() {
+        for (int i = 0; i < 5; ++i) {
+            shiftLow();
+        }
+        return std::move(out_);
+    }
+
+  private:
+    void encode(std::uint16_t& p, unsigned bit) {
+        const std::uint32_t bound = (range_ >> kProbabilityBits) * p;
+        if (bit == 0) {
+            range_ = bound;
+            p = static_cast<std::uint16_t>(p + (((1u << kProbabilityBits) - p) >> kAdapt));
+        } else {
+            low_ += bound;
+            range_ -= bound;
+            p = static_cast<std::uint16_t>(p - (p >> kAdapt));
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            shiftLow();
+        }
+    }
+    void shiftLow() {
+        if (static_cast<std::uint32_t>(low_) < 0xFF000000u || (low_ >> 32) != 0) {
+            std::uint8_t carried = cache_;
+            do {
+                out_.push_back(static_cast<std::uint8_t>(carried + (low_ >> 32)));
+                carried = 0xFF;
+            } while (--cacheSize_ != 0);
+            cache_ = static_cast<std::uint8_t>(low_ >> 24);
+        }
+        ++cacheSize_;
+        low_ = (low_ & 0x00FFFFFFu) << 8;
+    }
+
+    ByteModel model_;
+    std::uint8_t previous_ = 0;
+    std::uint64_t low_ = 0;
+    std::uint32_t range_ = 0xFFFFFFFFu;
+    std::uint8_t cache_ = 0;
+    std::uint64_t cacheSize_ = 1;
+    std::vector<std::uint8_t> out_;
+};
+
+// Gives the bytes back one by one, as many as were coded; past the end of its input it reads
+// zeros, so that no input, however cut, reads outside it.
+class RangeDecoder {
+  public:
+    RangeDecoder(const std::uint8_t* data, std::size_t size, std::uint64_t bytes)
+        : data_(data), size_(size), left_(bytes) {
+        for (int i = 0; i < 5; ++i) {
+            code_ = (code_ << 8) | input();
+        }
+    }
+    bool ended() const { return left_ == 0; }
+    std::optional<std::uint8_t> byte() {
+        if (left_ == 0) {
+            return std::nullopt;
+        }
+        --left_;
+        std::uint16_t* p = model_.under(previous_);
+        unsigned node = 1;
+        while (node < 256) {
+            node = node * 2 + decode(p[node]);
+        }
+        previous_ = static_cast<std::uint8_t>(node - 256);
+        return previous_;
+    }
+
+  private:
+    std::uint8_t input() { return at_ < size_ ? data_[at_++] : 0; }
+    unsigned decode(std::uint16_t& p) {
+        const std::uint32_t bound = (range_ >> kProbabilityBits) * p;
+        unsigned bit = 0;
+        if (code_ < bound) {
+            range_ = bound;
+            p = static_cast<std::uint16_t>(p + (((1u << kProbabilityBits) - p) >> kAdapt));
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+            p = static_cast<std::uint16_t>(p - (p >> kAdapt));
+            bit = 1;
+        }
+        while (range_ < kTop) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | input();
+        }
+        return bit;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+    std::uint64_t left_;
+    ByteModel model_;
+    std::uint8_t previous_ = 0;
+    std::uint32_t code_ = 0;
+    std::uint32_t range_ = 0xFFFFFFFFu;
+};
+
 class Writer {
   public:
     void varint(std::uint64_t value) {
@@ -144,22 +303,35 @@ class Writer {
     std::vector<std::uint8_t> bytes;
 };
 
-class Reader {
-  public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool ended() const { return at_ == size_; }
-    std::size_t left() const { return size_ - at_; }
-    std::optional<std::uint64_t> varint() {
-        std::uint64_t value = 0;
-        for (int shift = 0; shift < 64 && at_ < size_; shift += 7) {
-            const std::uint8_t byte = data_[at_++];
-            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-            if ((byte & 0x80) == 0) {
-                return value;
-            }
+// Varints from bytes given one by one.
+template <typename Bytes>
+std::optional<std::uint64_t> readVarint(Bytes& in) {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const std::optional<std::uint8_t> byte = in.byte();
+        if (!byte) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        value |= static_cast<std::uint64_t>(*byte & 0x7F) << shift;
+        if ((*byte & 0x80) == 0) {
+            return value;
+        }
     }
+    return std::nullopt;
+}
+
+class Bytes {
+  public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::optional<std::uint8_t> byte() {
+        if (at_ >= size_) {
+            return std::nullopt;
+        }
+        return data_[at_++];
+    }
+    std::size_t left() const { return size_ - at_; }
+    const std::uint8_t* here() const { return data_ + at_; }
+    void skip(std::size_t n) { at_ += n; }
     std::optional<double> draw() {
         if (at_ >= size_) {
             return std::nullopt;
@@ -245,19 +417,16 @@ LinkError damaged(std::string problem) {
     return {LinkError::Kind::Damaged, std::move(problem)};
 }
 
-bool isTimer(const forms::FormDesign& design, std::uint64_t row) {
-    return row < design.elements.size() && design.elements[row].kind == forms::Kind::Timer;
-}
-
 // The records decoded into the text, which must come out `length` bytes long.
-std::optional<LinkError> decodeRecords(const forms::FormDesign& design, Reader& in,
-                                       std::size_t length, std::string& text) {
+std::optional<LinkError> decodeRecords(const forms::FormDesign& design, RangeDecoder& in,
+                                       Bytes& drawBytes, std::size_t length, std::string& text) {
+    const Timers timers(design);
     Times times(design);
     std::vector<double> draws;
     const auto event = [&](RecordedEvent recorded, std::uint64_t drawCount,
                            bool readTime) -> std::optional<LinkError> {
         if (readTime) {
-            const auto time = in.varint();
+            const auto time = readVarint(in);
             if (!time) {
                 return damaged("an event's time is cut short");
             }
@@ -270,13 +439,15 @@ std::optional<LinkError> decodeRecords(const forms::FormDesign& design, Reader& 
                 }
                 recorded.time = foreseen + offset;
             }
+        } else {
+            recorded.time = times.foreseen(recorded);
         }
-        if (drawCount > in.left() / 7) {
+        if (drawCount > drawBytes.left() / 7) {
             return damaged("an event has more draws than the link holds");
         }
         draws.clear();
         for (std::uint64_t i = 0; i < drawCount; ++i) {
-            const auto draw = in.draw();
+            const auto draw = drawBytes.draw();
             if (!draw) {
                 return damaged("a random draw is not one");
             }
@@ -290,51 +461,62 @@ std::optional<LinkError> decodeRecords(const forms::FormDesign& design, Reader& 
         return std::nullopt;
     };
     while (!in.ended()) {
-        const auto header = in.varint();
+        const auto header = readVarint(in);
         if (!header) {
             return damaged("an event is cut short");
         }
-        const std::uint64_t rest = *header >> 2;
+        const std::uint64_t rest = *header >> 3;
         std::optional<LinkError> problem;
-        switch (*header & 3) {
+        switch (*header & 7) {
             case 0: {
-                const auto count = in.varint();
-                if (!isTimer(design, rest) || !count || *count == 0) {
+                const auto timer = timers.timer(rest);
+                const auto count = readVarint(in);
+                if (!timer || !count || *count == 0) {
                     return damaged("a run of ticks is not one");
                 }
-                const script::Tick tick{{static_cast<std::uint8_t>(rest)}};
                 for (std::uint64_t i = 0; i < *count && !problem; ++i) {
-                    RecordedEvent recorded{tick};
-                    recorded.time = times.foreseen(recorded);
-                    problem = event(recorded, 0, false);
+                    problem = event({script::Tick{*timer}}, 0, false);
                 }
                 break;
             }
             case 1: {
-                const auto drawCount = in.varint();
-                if (!isTimer(design, rest) || !drawCount) {
+                const auto timer = timers.timer(rest);
+                const auto drawCount = readVarint(in);
+                if (!timer || !drawCount) {
                     return damaged("a tick is not one");
                 }
-                problem =
-                    event({script::Tick{{static_cast<std::uint8_t>(rest)}}}, *drawCount, true);
+                problem = event({script::Tick{*timer}}, *drawCount, true);
                 break;
             }
-            case 2: {
-                const auto code = in.varint();
+            case 2:
+            case 4: {
+                const auto code = readVarint(in);
                 if (!code || unzigzag(*code) < std::numeric_limits<std::int16_t>::min() ||
                     unzigzag(*code) > std::numeric_limits<std::int16_t>::max()) {
                     return damaged("a key is not one");
                 }
-                problem =
-                    event({script::Key{static_cast<std::int16_t>(unzigzag(*code))}}, rest, true);
+                const script::Key key{static_cast<std::int16_t>(unzigzag(*code))};
+                if ((*header & 7) == 2) {
+                    problem = event({key}, rest, true);
+                    break;
+                }
+                for (std::uint64_t i = 0; i <= rest && !problem; ++i) {
+                    problem = event({key}, 0, false);
+                }
                 break;
             }
-            default:
+            case 3:
                 problem = event({script::Load{}}, rest, true);
+                break;
+            default:
+                return damaged("an event is of no kind");
         }
         if (problem) {
             return problem;
         }
+    }
+    if (drawBytes.left() != 0) {
+        return damaged("the link holds draws of no event");
     }
     if (text.size() != length) {
         return damaged("the play is shorter than the link says");
@@ -350,63 +532,90 @@ bool isLink(std::string_view argument) {
 }
 
 std::string encodeLink(const forms::FormDesign& design, const Recording& recording) {
+    const Timers timers(design);
     Writer records;
+    Writer draws;
     Times times(design);
     std::string text;
-    const auto timeOf = [&](const RecordedEvent& event) {
-        records.varint(event.time == RecordedEvent::kNoTime
-                           ? 0
-                           : zigzag(event.time - times.foreseen(event)) + 1);
-    };
     const auto startOf = [&](std::size_t i) {
         return i == 0 ? std::uint32_t{0} : recording.events[i - 1].drawsEnd;
     };
-    std::uint32_t drawsStart = 0;
+    // An event of a run: no draws, its time the one foreseen.
+    const auto plain = [&](std::size_t i) {
+        const RecordedEvent& e = recording.events[i];
+        return e.drawsEnd == startOf(i) && e.time != RecordedEvent::kNoTime &&
+               e.time == times.foreseen(e);
+    };
+    const auto sameEvent = [](const RecordedEvent& a, const RecordedEvent& b) {
+        if (const auto* tick = std::get_if<script::Tick>(&a.event)) {
+            const auto* other = std::get_if<script::Tick>(&b.event);
+            return other && other->timer.row == tick->timer.row;
+        }
+        if (const auto* key = std::get_if<script::Key>(&a.event)) {
+            const auto* other = std::get_if<script::Key>(&b.event);
+            return other && other->code == key->code;
+        }
+        return false;
+    };
     for (std::size_t i = 0; i < recording.events.size(); ++i) {
         const RecordedEvent& event = recording.events[i];
-        const std::uint32_t drawCount = event.drawsEnd - drawsStart;
-        const double* draws = recording.draws.data() + drawsStart;
-        writeEvent(design, event, draws, drawCount, text);
-        if (const auto* tick = std::get_if<script::Tick>(&event.event)) {
-            const std::uint64_t row = tick->timer.row;
-            const auto plain = [&](const RecordedEvent& e, std::uint32_t start) {
-                const auto* t = std::get_if<script::Tick>(&e.event);
-                return t && t->timer.row == row && e.drawsEnd == start &&
-                       e.time != RecordedEvent::kNoTime && e.time == times.foreseen(e);
-            };
-            if (plain(event, drawsStart)) {
-                std::uint64_t count = 0;
-                for (; i < recording.events.size() && plain(recording.events[i], startOf(i));
-                     ++i, ++count) {
-                    if (count > 0) {
-                        writeEvent(design, recording.events[i], nullptr, 0, text);
-                    }
-                    times.happened(recording.events[i]);
-                }
-                --i;
-                records.varint(row << 2);
-                records.varint(count);
-                drawsStart = recording.events[i].drawsEnd;
-                continue;
+        const std::uint32_t drawCount = event.drawsEnd - startOf(i);
+        const double* eventDraws = recording.draws.data() + startOf(i);
+        const auto* tick = std::get_if<script::Tick>(&event.event);
+        const auto* key = std::get_if<script::Key>(&event.event);
+        if ((tick || key) && plain(i)) {
+            std::size_t end = i;
+            while (end < recording.events.size() && sameEvent(event, recording.events[end]) &&
+                   plain(end)) {
+                writeEvent(design, recording.events[end], nullptr, 0, text);
+                times.happened(recording.events[end]);
+                ++end;
             }
-            records.varint(row << 2 | 1);
+            const std::uint64_t count = end - i;
+            if (tick) {
+                records.varint(timers.ordinal(tick->timer.row) << 3);
+                records.varint(count);
+            } else {
+                records.varint((count - 1) << 3 | 4);
+                records.varint(zigzag(key->code));
+            }
+            i = end - 1;
+            continue;
+        }
+        writeEvent(design, event, eventDraws, drawCount, text);
+        if (tick) {
+            records.varint(timers.ordinal(tick->timer.row) << 3 | 1);
             records.varint(drawCount);
-        } else if (const auto* key = std::get_if<script::Key>(&event.event)) {
-            records.varint(std::uint64_t{drawCount} << 2 | 2);
+        } else if (key) {
+            records.varint(std::uint64_t{drawCount} << 3 | 2);
             records.varint(zigzag(key->code));
         } else {
-            records.varint(std::uint64_t{drawCount} << 2 | 3);
+            records.varint(std::uint64_t{drawCount} << 3 | 3);
         }
-        timeOf(event);
+        records.varint(event.time == RecordedEvent::kNoTime
+                           ? 0
+                           : zigzag(event.time - times.foreseen(event)) + 1);
         for (std::uint32_t d = 0; d < drawCount; ++d) {
-            records.draw(draws[d]);
+            draws.draw(eventDraws[d]);
         }
         times.happened(event);
-        drawsStart = event.drawsEnd;
+    }
+    return linkOfRecords(text.size(), records.bytes, draws.bytes);
+}
+
+std::string linkOfRecords(std::size_t textLength, const std::vector<std::uint8_t>& records,
+                          const std::vector<std::uint8_t>& draws) {
+    RangeEncoder coder;
+    for (const std::uint8_t byte : records) {
+        coder.byte(byte);
     }
     Writer whole;
-    whole.varint(text.size());
-    whole.bytes.insert(whole.bytes.end(), records.bytes.begin(), records.bytes.end());
+    whole.varint(textLength);
+    whole.varint(records.size());
+    whole.varint(draws.size());
+    whole.bytes.insert(whole.bytes.end(), draws.begin(), draws.end());
+    const std::vector<std::uint8_t> coded = coder.finish();
+    whole.bytes.insert(whole.bytes.end(), coded.begin(), coded.end());
     const std::uint32_t crc = crc32(whole.bytes.data(), whole.bytes.size());
     for (int shift = 24; shift >= 0; shift -= 8) {
         whole.bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
@@ -457,10 +666,12 @@ std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
              std::uint32_t{(*bytes)[bytes->size() - 2]} << 8 | (*bytes)[bytes->size() - 1])) {
         return damaged("the link is cut short or changed: its checksum is wrong");
     }
-    Reader in(bytes->data(), bytes->size() - 4);
-    const auto length = in.varint();
-    if (!length) {
-        return damaged("the link's length is cut short");
+    Bytes in(bytes->data(), bytes->size() - 4);
+    const auto length = readVarint(in);
+    const auto recordBytes = readVarint(in);
+    const auto drawBytes = readVarint(in);
+    if (!length || !recordBytes || !drawBytes) {
+        return damaged("the link's lengths are cut short");
     }
     if (*length > kLongestLinkText) {
         return LinkError{LinkError::Kind::TooLong,
@@ -468,10 +679,19 @@ std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
                              " bytes, more than the " + std::to_string(kLongestLinkText) +
                              " of the longest recording"};
     }
+    // Every record is at least a byte and gives at least five of text ("load\n"); every draw's
+    // bytes are in the link.
+    if (*recordBytes > *length || *drawBytes > in.left()) {
+        return damaged("the link's lengths are not its own");
+    }
+    Bytes draws(in.here(), static_cast<std::size_t>(*drawBytes));
+    in.skip(static_cast<std::size_t>(*drawBytes));
+    RangeDecoder records(in.here(), in.left(), *recordBytes);
     std::string text;
     // Claimed is not yet shown: room grows with what the records really hold.
-    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(*length), bytes->size() * 64));
-    if (auto problem = decodeRecords(design, in, static_cast<std::size_t>(*length), text)) {
+    text.reserve(std::min<std::size_t>(static_cast<std::size_t>(*length), std::size_t{1} << 20));
+    if (auto problem =
+            decodeRecords(design, records, draws, static_cast<std::size_t>(*length), text)) {
         return std::move(*problem);
     }
     return text;

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "forms/design.h"
 #include "replay/recording.h"
@@ -46,6 +48,11 @@ std::string encodeLink(const forms::FormDesign& design, const Recording& recordi
 // The same for the recording's text, which must be a recording.
 std::variant<std::string, RecordingError> encodeLink(const forms::FormDesign& design,
                                                      std::string_view recordingText);
+
+// The link of records and draws made by hand, of the form's binary form (see play_link.cpp),
+// claiming a text of `textLength` bytes: what a damaged or forged link would hold.
+std::string linkOfRecords(std::size_t textLength, const std::vector<std::uint8_t>& records,
+                          const std::vector<std::uint8_t>& draws);
 
 // The recording's text in a whole link, a fragment with its '#', or one without.
 std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,

@@ -233,7 +233,7 @@ TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
         {"missing.txt", nullptr, "cannot read 'missing.txt': No such file or directory"},
         {"https://lapkor.example/", nullptr, "link: the link holds no play: it has no '#'"},
         {"#L1.AAAA", nullptr, "link: the link is cut short or changed: its checksum is wrong"},
-        {"https://lapkor.example/#L1.gICAgIAgEhUQ0Q", nullptr,
+        {"https://lapkor.example/#L1.gICAgIAgAAAAAAAAAMEeUvI", nullptr,
          "link: the link claims a play of 1099511627776 bytes, more than the 134217728 of the "
          "longest recording"},
     };

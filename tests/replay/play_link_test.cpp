@@ -142,49 +142,18 @@ TEST(PlayLink, RecordedPlaysComeBackAsTheRecorderWroteThem) {
     }
 }
 
-// The link's checksum, as a reader of the form would compute it.
-std::uint32_t crc32(const std::vector<std::uint8_t>& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
-
-// A fragment of the link's form made of `bytes`, with a right checksum.
-std::string forged(std::vector<std::uint8_t> bytes) {
-    const std::uint32_t crc = crc32(bytes);
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
-    }
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string text(replay::kLinkMark);
-    std::uint32_t group = 0;
-    int bits = 0;
-    for (const std::uint8_t byte : bytes) {
-        group = group << 8 | byte;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text += kAlphabet[(group >> bits) & 0x3F];
-        }
-    }
-    if (bits > 0) {
-        text += kAlphabet[(group << (6 - bits)) & 0x3F];
-    }
-    return text;
-}
-
 TEST(PlayLink, BadLinksAreRefused) {
     const std::string good = link(recordedPlay(10));
     std::string changed = good;
     changed[good.size() / 2] = changed[good.size() / 2] == 'A' ? 'B' : 'A';
-    // 2^40 bytes claimed, in a varint of six bytes, and nothing else.
-    const std::string bomb = forged({0x80, 0x80, 0x80, 0x80, 0x80, 0x20});
+    // 2^40 bytes claimed, and nothing else.
+    const std::string bomb = replay::linkOfRecords(std::size_t{1} << 40, {}, {});
+    // The form is fixed: a link shared once opens in every later build.
+    EXPECT_EQ(bomb, "L1.gICAgIAgAAAAAAAAAMEeUvI");
+    const auto forged = [](std::size_t length, std::vector<std::uint8_t> records,
+                           std::vector<std::uint8_t> draws = {}) {
+        return replay::linkOfRecords(length, records, draws);
+    };
     struct Case {
         std::string name;
         std::string link;
@@ -201,10 +170,16 @@ TEST(PlayLink, BadLinksAreRefused) {
         {"a page without a fragment", "https://lapkor.example/", LinkError::Kind::Foreign,
          "no '#'"},
         {"a bomb", bomb, LinkError::Kind::TooLong, "1099511627776 bytes"},
-        {"more than it claims", forged({1, 3, 0}), LinkError::Kind::Damaged, "longer"},
-        {"less than it claims", forged({100, 3, 0}), LinkError::Kind::Damaged, "shorter"},
-        {"a tick of no timer", forged({100, 0xF0, 0x01, 1}), LinkError::Kind::Damaged, "ticks"},
-        {"draws it does not hold", forged({100, 0x7F, 0x7F}), LinkError::Kind::Damaged, "draws"},
+        // `load` with no time: five bytes of text.
+        {"more than it claims", forged(4, {3, 0}), LinkError::Kind::Damaged, "longer"},
+        {"less than it claims", forged(100, {3, 0}), LinkError::Kind::Damaged, "shorter"},
+        {"a tick of no timer", forged(100, {3, 0, 9 << 3, 1}), LinkError::Kind::Damaged, "ticks"},
+        {"draws it does not hold", forged(100, {1 << 3 | 3, 0}), LinkError::Kind::Damaged, "draws"},
+        {"draws of no event", forged(5, {3, 0}, {0, 0, 0, 0, 0, 0, 0}), LinkError::Kind::Damaged,
+         "draws of no event"},
+        {"a draw that is none", forged(100, {1 << 3 | 3, 0}, {0xFF, 0, 0, 0, 0, 0, 0}),
+         LinkError::Kind::Damaged, "not one"},
+        {"an event of no kind", forged(100, {7}), LinkError::Kind::Damaged, "no kind"},
     };
     for (const Case& c : cases) {
         const auto result = decodeLink(window::kLapkor, c.link);

@@ -11,6 +11,7 @@ import {readFile} from "node:fs/promises";
 import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 import {canvasRgb} from "./desktop.mjs";
 import {startPlay} from "./stopped_clock.mjs";
+import {play, redIn} from "./steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
 
@@ -152,7 +153,7 @@ test("a bad link is refused in Czech, and the page plays as if opened plainly", 
         {link: "L2." + good.slice(3), said: "Odkaz na záznam je z novější verze hry, tato ho přehrát neumí.",
          detail: /later form/},
         // Its length field claims 2^40 bytes, its checksum right.
-        {link: "L1.gICAgIAgEhUQ0Q", said: "Odkaz na záznam je na záznam hry příliš dlouhý.",
+        {link: "L1.gICAgIAgAAAAAAAAAMEeUvI", said: "Odkaz na záznam je na záznam hry příliš dlouhý.",
          detail: /1099511627776 bytes/},
         {link: "nahoru", said: "Odkaz neobsahuje záznam hry.", detail: /does not start with 'L1.'/},
     ];
@@ -173,4 +174,34 @@ test("a bad link is refused in Czech, and the page plays as if opened plainly", 
         assert.deepEqual(messages, [], link);
         await page.close();
     }
+});
+
+// A whole play steered under every drop to "WELL DONE", some minutes long, fits a link that a
+// chat or a bug report takes: under 4,000 characters; and watched from it, it ends on the same
+// frame.
+test("a play to WELL DONE shares in a link under 4,000 characters", async (t) => {
+    const {page, messages} = await startPlay(browser, server.url);
+    const banner = [112, 160, 201, 41];
+    const taken = await play(page, async () => await redIn(page, banner) > 0, true, 240_000);
+    assert.ok(taken < 240_000, "no WELL DONE");
+    const shown = await canvasRgb(page);
+    const {url, text} = await share(page);
+    const recording = await save(page);
+    const fragment = url.slice(url.indexOf("#") + 1);
+    t.diagnostic(`${Math.round(taken / 1000)} s to WELL DONE: a recording of ${recording.length} ` +
+                 `bytes, a link of ${fragment.length} characters; shared as "${text}"`);
+    assert.ok(fragment.length < 4000, `${fragment.length} characters`);
+    assert.match(text, /^Lapkor: skóre \d+, level 6$/);
+    await page.close();
+
+    const {page: watching, messages: said} = await openAt(browser.context, url);
+    await watching.waitForSelector("#watch-controls:not([hidden])");
+    for (let i = 0; i < 4; ++i) {
+        await watching.keyboard.press("+");
+    }
+    await watching.clock.runFor(Math.ceil(taken / 16) + 2000);
+    assert.match(await watching.textContent("#watch-status"), /^Konec záznamu/);
+    assert.ok((await canvasRgb(watching)).rgb.equals(shown.rgb), "the watched end differs");
+    assert.deepEqual([...messages, ...said], []);
+    await watching.close();
 });

@@ -159,7 +159,7 @@ class ByteModel {
 };
 
 constexpr int kProbabilityBits = 11;
-constexpr int kAdapt = 5;
+constexpr int kAdapt = 4;
 constexpr std::uint32_t kTop = 1u << 24;
 
 class RangeEncoder {

@@ -28,7 +28,8 @@ namespace replay {
 // foreseen: a timer's last tick and its last gap, else the previous event's time. The events'
 // draws follow one another among the draws: one the generator made, on the grid of 2^-53, is
 // its 53 bits in 7 bytes; any other is 0x80 and the double's 8 bytes. The range coder (that of
-// LZMA, bit by bit under the byte before) shrinks the events, which repeat; draws do not.
+// LZMA, bit by bit under the part of a record and the byte before) shrinks the events, which
+// repeat; draws do not.
 
 namespace {
 
@@ -145,34 +146,66 @@ class Timers {
     std::vector<std::uint8_t> rows_;
 };
 
-// An adaptive binary model of each byte under the byte before it.
+// An adaptive binary model of each byte of the records under what it is part of (a header, a
+// count, a time...) and the byte before it.
 class ByteModel {
   public:
-    ByteModel() : probabilities_(256 * 256, kHalf) {}
-    // The probability of each bit of a byte, as a tree of its bits so far.
-    std::uint16_t* under(std::uint8_t previous) { return &probabilities_[previous * 256u]; }
+    ByteModel() : probabilities_(kParts * 256 * 256, kHalf) {}
+    // The probability of each bit of the next byte, as a tree of its bits so far.
+    std::uint16_t* next() { return &probabilities_[(part_ * 256u + last_) * 256u]; }
+    // The byte was `byte`: what the next one is part of follows from the records' grammar.
+    void was(std::uint8_t byte) {
+        last_ = byte;
+        if (shift_ < 64) {
+            value_ |= static_cast<std::uint64_t>(byte & 0x7F) << shift_;
+        }
+        shift_ += 7;
+        if ((byte & 0x80) != 0) {
+            return;
+        }
+        if (part_ == kHeader) {
+            // 0: count; 1: draws, time; 2: code, time; 3: time; 4: code.
+            static constexpr std::uint8_t kAfter[8][2] = {
+                {kCount, kHeader}, {kDraws, kTime},    {kCode, kTime},     {kTime, kHeader},
+                {kCode, kHeader},  {kHeader, kHeader}, {kHeader, kHeader}, {kHeader, kHeader}};
+            const auto& after = kAfter[value_ & 7];
+            part_ = after[0];
+            then_ = after[1];
+        } else {
+            part_ = then_;
+            then_ = kHeader;
+        }
+        value_ = 0;
+        shift_ = 0;
+    }
 
     static constexpr std::uint16_t kHalf = 1024;
 
   private:
+    enum : std::uint8_t { kHeader, kCount, kDraws, kTime, kCode, kParts };
     std::vector<std::uint16_t> probabilities_;
+    std::uint8_t part_ = kHeader;
+    std::uint8_t last_ = 0;
+    std::uint8_t then_ = kHeader;
+    std::uint64_t value_ = 0;
+    int shift_ = 0;
 };
 
 constexpr int kProbabilityBits = 11;
-constexpr int kAdapt = 4;
+constexpr int kAdapt = 3;
 constexpr std::uint32_t kTop = 1u << 24;
 
 class RangeEncoder {
   public:
     void byte(std::uint8_t value) {
-        std::uint16_t* p = model_.under(previous_);
+        std::uint16_t* p = model_.next();
         unsigned node = 1;
         for (int i = 7; i >= 0; --i) {
             const unsigned bit = (value >> i) & 1u;
             encode(p[node], bit);
             node = node * 2 + bit;
         }
-        previous_ = value;
+        model_.was(value);
     }
     std::vector<std::uint8_t> finish() {
         for (int i = 0; i < 5; ++i) {
@@ -211,7 +244,6 @@ class RangeEncoder {
     }
 
     ByteModel model_;
-    std::uint8_t previous_ = 0;
     std::uint64_t low_ = 0;
     std::uint32_t range_ = 0xFFFFFFFFu;
     std::uint8_t cache_ = 0;
@@ -235,13 +267,14 @@ class RangeDecoder {
             return std::nullopt;
         }
         --left_;
-        std::uint16_t* p = model_.under(previous_);
+        std::uint16_t* p = model_.next();
         unsigned node = 1;
         while (node < 256) {
             node = node * 2 + decode(p[node]);
         }
-        previous_ = static_cast<std::uint8_t>(node - 256);
-        return previous_;
+        const auto value = static_cast<std::uint8_t>(node - 256);
+        model_.was(value);
+        return value;
     }
 
   private:
@@ -270,7 +303,6 @@ class RangeDecoder {
     std::size_t at_ = 0;
     std::uint64_t left_;
     ByteModel model_;
-    std::uint8_t previous_ = 0;
     std::uint32_t code_ = 0;
     std::uint32_t range_ = 0xFFFFFFFFu;
 };

@@ -205,3 +205,39 @@ test("a play to WELL DONE shares in a link under 4,000 characters", async (t) =>
     assert.deepEqual([...messages, ...said], []);
     await watching.close();
 });
+
+// Some three minutes of play to "WELL DONE", the player catching for six seconds and letting
+// drops go for three, over and over, after a start of catching that keeps the score above zero: every step,
+// key and draw of them in the link, and the end watched from it the play's.
+test("a play of minutes to WELL DONE shares in a link under 4,000 characters", async (t) => {
+    const {page, messages} = await startPlay(browser, server.url);
+    const banner = [112, 160, 201, 41];
+    const wellDone = async () => await redIn(page, banner) > 0;
+    let taken = await play(page, wellDone, true, 12_000);
+    while (taken < 300_000 && !await wellDone()) {
+        taken += await play(page, wellDone, false, 3_000);
+        taken += await play(page, wellDone, true, 6_000);
+    }
+    assert.ok(await wellDone(), "no WELL DONE");
+    const shown = await canvasRgb(page);
+    const {url} = await share(page);
+    const recording = await save(page);
+    const fragment = url.slice(url.indexOf("#") + 1);
+    t.diagnostic(`${Math.round(taken / 1000)} s of play to WELL DONE: a recording of ` +
+                 `${recording.length} bytes, ` +
+                 `${recording.split("\n").filter((line) => line.startsWith("key")).length} keys, ` +
+                 `a link of ${fragment.length} characters`);
+    assert.ok(fragment.length < 4000, `${fragment.length} characters`);
+    await page.close();
+
+    const {page: watching, messages: said} = await openAt(browser.context, url);
+    await watching.waitForSelector("#watch-controls:not([hidden])");
+    for (let i = 0; i < 4; ++i) {
+        await watching.keyboard.press("+");
+    }
+    await watching.clock.runFor(Math.ceil(taken / 16) + 2000);
+    assert.match(await watching.textContent("#watch-status"), /^Konec záznamu/);
+    assert.ok((await canvasRgb(watching)).rgb.equals(shown.rgb), "the watched end differs");
+    assert.deepEqual([...messages, ...said], []);
+    await watching.close();
+});

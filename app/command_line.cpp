@@ -77,7 +77,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption watch(
         QStringLiteral("watch"),
         QStringLiteral("Watch the play recorded in <file> in the game's window, at the pace it was "
-                       "played: Space pauses, + and - change the speed, Escape ends."),
+                       "played: Space pauses, + and - change the speed, Escape ends. <file> may "
+                       "be a link shared from the game's page instead: an argument that starts "
+                       "with http://, https:// or # is a link (name a file so named ./#...)."),
         QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);

@@ -29,6 +29,7 @@
 #include "platform_start.h"
 #include "record_file.h"
 #include "replay/live_play.h"
+#include "replay/play_link.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -39,6 +40,19 @@ namespace {
 
 void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
+}
+
+// The recording a link to the page holds, read as a file's is, or what is wrong with it.
+std::variant<replay::Recording, std::string> readRecordingLink(const std::string& link) {
+    auto decoded = replay::decodeLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+        return "link: " + error->problem;
+    }
+    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+        return "link: " + wrong->message();
+    }
+    return std::get<replay::Recording>(std::move(read));
 }
 
 // The play in its window, or the recording `watched` watched there, until the window is closed.
@@ -125,9 +139,11 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // A bad recording is refused before a display is looked for, so no window ever opens.
     std::optional<replay::Recording> watched;
     if (line.watch) {
-        auto read = readRecordingFile(*line.watch, [](const std::string& note) {
-            std::cerr << "lapkor: " << note << std::endl;
-        });
+        auto read = replay::isLink(*line.watch)
+                        ? readRecordingLink(*line.watch)
+                        : readRecordingFile(*line.watch, [](const std::string& note) {
+                              std::cerr << "lapkor: " << note << std::endl;
+                          });
         if (const auto* problem = std::get_if<std::string>(&read)) {
             std::cerr << "lapkor: " << *problem << '\n';
             return 2;

@@ -1,8 +1,8 @@
 // The game on the page: the scene, the rules and the web back end. The page's script starts the
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
-// goes, for the page to save as a file; a recording opened on the page is watched in the play's
-// place, in the same window.
+// goes, for the page to save as a file or share as a link; a recording opened on the page, or
+// the link the page was opened with, is watched in the play's place, in the same window.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +18,7 @@
 #include "forms/web/page_window.h"
 #include "logic/lapkor.h"
 #include "replay/live_play.h"
+#include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
 #include "replay/scripted_play.h"
@@ -125,7 +126,31 @@ struct Watch final : forms::WakeUps {
 struct Game {
     Game()
         : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
+                 .share = [this] { return shared(); },
                  .watch = [this](const std::string& text) { watch(text); }}) {}
+
+    // A page opened with a link to a play watches it; a bad link is refused and the page plays
+    // as if opened plainly.
+    void open() {
+        const std::string link = files.pageLink();
+        if (link.empty()) {
+            start();
+            return;
+        }
+        auto decoded = replay::decodeLink(window::kLapkor, link);
+        if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+            files.refuseLink(*error);
+            start();
+            return;
+        }
+        auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
+        if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
+            files.refuseLink(*error);
+            start();
+            return;
+        }
+        watch(std::get<replay::Recording>(std::move(read)));
+    }
 
     void start() {
         play.emplace(clock, [this] { begin(); });
@@ -146,6 +171,20 @@ struct Game {
         files.offerSaving();
     }
 
+    // The play so far as a link, and what it is, as the panel says it.
+    page::RecordingFiles::Shared shared() const {
+        if (!play) {
+            return {};
+        }
+        const forms::Scene& scene = play->live.scene();
+        auto link = replay::encodeLink(window::kLapkor, play->recording.text());
+        // The page's own recording is always one; an empty link is shared as none.
+        const auto* fragment = std::get_if<std::string>(&link);
+        return {fragment ? *fragment : std::string(),
+                "Lapkor: skóre " + scene[window::Label1].caption() + ", level " +
+                    scene[window::Label5].caption()};
+    }
+
     // A bad file is refused and what is shown goes on; a good one takes its place.
     void watch(const std::string& text) {
         auto read = replay::readRecording(window::kLapkor, text);
@@ -153,7 +192,11 @@ struct Game {
             files.refuse(*error);
             return;
         }
-        auto next = std::make_unique<Watch>(std::get<replay::Recording>(std::move(read)), clock,
+        watch(std::get<replay::Recording>(std::move(read)));
+    }
+
+    void watch(replay::Recording recording) {
+        auto next = std::make_unique<Watch>(std::move(recording), clock,
                                             [this] { files.showWatching(watching->playback); });
         Watch& shown = *next;
         page.show({shown.play.form, shown,
@@ -187,6 +230,6 @@ int main() {
                             static_cast<int>(logic::Lapkor::kCommandKeys.size()));
     // Lives as long as the page: the browser calls into it after main has returned.
     static Game game;
-    game.start();
+    game.open();
     return 0;
 }

@@ -1,15 +1,16 @@
 // RecordingFiles on the page: the recordings' buttons and the watching's controls are
 // `page.recordings`, made by web/watch.js.
 mergeInto(LibraryManager.library, {
-    // void lapkor_connect_recordings(PageCallback save, PageCallback opened, void* files,
-    //                                int slowest, int fastest)
+    // void lapkor_connect_recordings(PageCallback save, PageCallback share, PageCallback opened,
+    //                                void* files, int slowest, int fastest)
     // The buttons work from now on: `save` is called with the files when the player saves the
-    // play, `opened` with the length of a file opened to watch. The watching's speeds, as
-    // powers of two, run from `slowest` to `fastest`.
+    // play, `share` when they share it, `opened` with the length of a file opened to watch. The
+    // watching's speeds, as powers of two, run from `slowest` to `fastest`.
     lapkor_connect_recordings__deps: ["$lapkorCall"],
-    lapkor_connect_recordings: function(save, opened, files, slowest, fastest) {
+    lapkor_connect_recordings: function(save, share, opened, files, slowest, fastest) {
         Module["page"]["recordings"].connect({
             save: () => lapkorCall(save, files, 0),
+            share: () => lapkorCall(share, files, 0),
             opened: (length) => lapkorCall(opened, files, length),
         }, {slowest, fastest});
     },
@@ -20,6 +21,26 @@ mergeInto(LibraryManager.library, {
     // void lapkor_save_text(const char* text, int length)
     lapkor_save_text: function(text, length) {
         Module["page"]["recordings"].save(HEAPU8.slice(text, text + length));
+    },
+    // void lapkor_share_link(const char* fragment, const char* text)
+    lapkor_share_link: function(fragment, text) {
+        Module["page"]["recordings"].share(UTF8ToString(fragment), UTF8ToString(text));
+    },
+    // int lapkor_page_link_length()
+    // The bytes of the fragment the page was opened with: its characters are all ASCII, or it
+    // is no link of a play and is refused as one.
+    lapkor_page_link_length: function() {
+        return lengthBytesUTF8(Module["page"]["recordings"].pageLink());
+    },
+    // void lapkor_take_page_link(char* into)
+    lapkor_take_page_link: function(into) {
+        const link = Module["page"]["recordings"].pageLink();
+        stringToUTF8(link, into, lengthBytesUTF8(link) + 1);
+    },
+    // void lapkor_refuse_link(int kind, int line, const char* problem)
+    // kind: replay::LinkError::Kind, line: the line of the decoded recording that is wrong.
+    lapkor_refuse_link: function(kind, line, problem) {
+        Module["page"]["recordings"].refuseLink(kind, line, UTF8ToString(problem));
     },
     // void lapkor_take_opened(char* into)
     // The file opened, as many bytes as `opened` was told.

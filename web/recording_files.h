@@ -1,6 +1,7 @@
-// The page's two buttons for recordings and the controls of a recording being watched, in
-// web/watch.js: saving the play as a text file, and opening one (a file picker, or a file
-// dropped on the page) to watch. The files are read and written by the browser alone.
+// The page's buttons for recordings and the controls of a recording being watched, in
+// web/watch.js: saving the play as a text file, sharing it as a link, and opening a file (a file
+// picker, or a file dropped on the page) or the page's own link to watch. The files are read
+// and written by the browser alone.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
 
@@ -15,9 +17,16 @@ namespace page {
 
 class RecordingFiles {
   public:
-    // `save` gives the play's recording so far; `watch` is handed an opened file's text.
+    // A play shared: the link's fragment, and what the link is, said to whoever it goes to.
+    struct Shared {
+        std::string fragment;
+        std::string text;
+    };
+    // `save` gives the play's recording so far, `share` it as a link; `watch` is handed an
+    // opened file's text.
     struct Actions {
         std::function<std::string_view()> save;
+        std::function<Shared()> share;
         std::function<void(const std::string& text)> watch;
     };
     explicit RecordingFiles(Actions actions);
@@ -28,6 +37,12 @@ class RecordingFiles {
     void offerSaving();
     // Says in the page what is wrong with the file opened; the play shown goes on.
     void refuse(const replay::RecordingError& error);
+    // The fragment the page was opened with (without its '#'), or nothing.
+    std::string pageLink() const;
+    // Says in the page what is wrong with the link it was opened with.
+    void refuseLink(const replay::LinkError& error);
+    // The same for a link that decoded to no recording.
+    void refuseLink(const replay::RecordingError& error);
     // Shows the watching's controls as the playback stands.
     void showWatching(const replay::Playback& playback);
     // The watcher has had enough: a new play starts.
@@ -36,6 +51,7 @@ class RecordingFiles {
   private:
     // PageCallbacks: the player saves the play; a file of `length` bytes is opened to watch.
     static int save(void* files, int);
+    static int share(void* files, int);
     static int opened(void* files, int length);
 
     Actions actions_;

@@ -1,9 +1,11 @@
 "use strict";
-// The page's recordings: "Uložit záznam" saves the play so far as a text file, "Přehrát záznam"
-// (or a file dropped on the page) opens one to watch, and the watching's own controls pause it
-// and change its speed, for a touch screen as for a keyboard. page.js hands what this makes to
-// the module as `page.recordings`, and the module connects to it once it runs; the file is read
-// and written by the browser and sent nowhere.
+// The page's recordings: "Uložit záznam" saves the play so far as a text file, "Sdílet" shares
+// it as a link to this page whose fragment holds the play, "Přehrát záznam" (or a file dropped
+// on the page) opens one to watch, as does the page opened with such a link, and the watching's
+// own controls pause it and change its speed, for a touch screen as for a keyboard. page.js
+// hands what this makes to the module as `page.recordings`, and the module connects to it once
+// it runs; the file is read and written by the browser and sent nowhere, and the link goes only
+// where the player sends it.
 /* exported makeLapkorRecordings */
 function makeLapkorRecordings() {
     const element = (id) => document.getElementById(id);
@@ -15,6 +17,15 @@ function makeLapkorRecordings() {
     let actions = null;
     let opened = null;
     let openedName = "";
+    // The play the page was opened with, if any: read once, as the module asks after start-up.
+    const pageLink = location.hash.slice(1);
+    // A new play is one's own: the page loaded afresh without the link (this runs before
+    // page.js's reload).
+    element("new-play").addEventListener("click", () => {
+        if (location.hash !== "") {
+            history.replaceState(null, "", location.pathname + location.search);
+        }
+    });
 
     // The player reads the page's Czech; the replay's own words for what is wrong are kept
     // beside it, for whoever looks closer at the note.
@@ -44,6 +55,21 @@ function makeLapkorRecordings() {
         element(id).addEventListener("click", click);
     };
     const twoDigits = (n) => String(n).padStart(2, "0");
+    // Where the browser neither shares nor copies, the link is shown to be copied by hand.
+    const showLink = (url) => {
+        const field = element("share-link");
+        field.value = url;
+        field.hidden = false;
+        field.select();
+        say("Odkaz na záznam hry si zkopírujte z pole vedle.");
+    };
+    // What is wrong with the link the page was opened with, by LinkError::Kind.
+    const linkProblems = [
+        "Odkaz neobsahuje záznam hry.",
+        "Odkaz na záznam je z novější verze hry, tato ho přehrát neumí.",
+        "Odkaz na záznam je poškozený: je useknutý nebo změněný.",
+        "Odkaz na záznam je na záznam hry příliš dlouhý.",
+    ];
 
     return {
         // The module's speeds run from the power of two `slowest` to `fastest`: the page names
@@ -70,6 +96,7 @@ function makeLapkorRecordings() {
             element("recording-problem").addEventListener("click", () => say(""));
             element("watch-recording").disabled = false;
             button("save-recording", () => actions.save());
+            button("share-recording", () => actions.share());
             // The controls type the watching's keys, as the touch keys type the game's.
             const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key, cancelable: true}));
             button("watch-pause", () => type(" "));
@@ -79,6 +106,42 @@ function makeLapkorRecordings() {
         },
         offerSaving() {
             element("save-recording").disabled = false;
+            element("share-recording").disabled = false;
+        },
+        // Handed to the browser's sharing where it has one, else copied to the clipboard.
+        async share(fragment, text) {
+            if (fragment === "") {
+                return;
+            }
+            const url = `${location.origin}${location.pathname}${location.search}#${fragment}`;
+            if (typeof navigator.share === "function") {
+                try {
+                    await navigator.share({title: "Lapkor", text, url});
+                    return;
+                } catch (error) {
+                    // The player changed their mind: nothing more to do.
+                    if (error && error.name === "AbortError") {
+                        return;
+                    }
+                }
+            }
+            if (navigator.clipboard && typeof navigator.clipboard.writeText === "function") {
+                try {
+                    await navigator.clipboard.writeText(url);
+                    say("Odkaz je zkopírován do schránky.");
+                    return;
+                } catch {
+                    // Not allowed here: shown instead.
+                }
+            }
+            showLink(url);
+        },
+        pageLink() {
+            return pageLink;
+        },
+        refuseLink(kind, line, problem) {
+            say(line > 0 ? `Odkaz na záznam je poškozený: chyba na řádku ${line}.`
+                         : linkProblems[kind] ?? linkProblems[2], problem);
         },
         // Saved under the time of saving: lapkor-20261218-223045.txt.
         save(bytes) {
@@ -106,6 +169,8 @@ function makeLapkorRecordings() {
         },
         showWatching({paused, speed, line, finished}) {
             element("save-recording").hidden = true;
+            element("share-recording").hidden = true;
+            element("share-link").hidden = true;
             // The game's keys do nothing while a recording plays.
             document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = true; });
             element("watch-controls").hidden = false;

@@ -5,12 +5,16 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "files/descriptor_buffer.h"
 #include "files/input_file.h"
 #include "forms/quoted.h"
+#include "replay/play_link.h"
+#include "replay/recording.h"
 #include "replay_tool/script_run.h"
+#include "window/lapkor_design.h"
 
 namespace replay_tool {
 
@@ -20,11 +24,14 @@ constexpr std::string_view kName = "lapkor-replay";
 
 constexpr std::string_view kHelp =
     "Usage: lapkor-replay [SCRIPT]\n"
+    "  or:  lapkor-replay --link LINK\n"
     "Plays a script of the game's events without a display, one command a line, and writes\n"
     "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
     "SCRIPT is missing or -.\n"
     "\n"
     "Options:\n"
+    "  --link LINK    Play the play in LINK, shared from the game's page (the whole link or\n"
+    "                 its fragment, #L1...), and dump the scene at its end.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
@@ -65,15 +72,41 @@ int play(std::istream& in, const std::string& name, std::ostream& out, std::ostr
     return 0;
 }
 
+// Plays the recording a link holds, read as a watching reads it, to a dump of its end.
+int playLink(std::string_view link, std::ostream& out, std::ostream& err) {
+    auto decoded = replay::decodeLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+        return refuse(err, "link: " + error->problem);
+    }
+    std::string& text = std::get<std::string>(decoded);
+    const auto read = replay::readRecording(window::kLapkor, text);
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+        return refuse(err, "link: " + wrong->message());
+    }
+    text += "dump\n";
+    std::istringstream in(std::move(text));
+    return play(in, "the link", out, err);
+}
+
 }  // namespace
 
 int runReplayProgram(const std::vector<std::string_view>& arguments, std::istream& in,
                      std::ostream& out, std::ostream& err) {
     std::optional<std::string_view> script;
+    std::optional<std::string_view> link;
     bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
+        } else if (!optionsEnded && (argument == "--link" || argument.starts_with("--link="))) {
+            if (link) {
+                return refuse(err, "one link at a time");
+            }
+            if (argument == "--link" && i + 1 == arguments.size()) {
+                return refuse(err, "--link needs a link. Try '" + std::string(kName) + " --help'.");
+            }
+            link = argument == "--link" ? arguments[++i] : argument.substr(7);
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
             out << kHelp;
             return written(out, err);
@@ -88,6 +121,12 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
         } else {
             script = argument;
         }
+    }
+    if (link && script) {
+        return refuse(err, "a link or a script, not both");
+    }
+    if (link) {
+        return playLink(*link, out, err);
     }
     if (!script || *script == "-") {
         return play(in, "standard input", out, err);

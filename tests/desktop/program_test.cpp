@@ -33,10 +33,13 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "../support/play_pixels.h"
 #include "../support/xdotool.h"
+#include "replay/play_link.h"
+#include "window/lapkor_design.h"
 
 namespace desktop_test {
 namespace {
@@ -217,8 +220,8 @@ TEST(WithoutADisplay, AnAnswerThatCannotBeWrittenIsSaidInOneLine) {
     EXPECT_TRUE(help.contains("\n  --overwrite ")) << help.data();
 }
 
-// A file that is not a whole recording is refused with the replay's message before a display
-// is looked for, so no window can open.
+// A file that is not a whole recording, or a link that holds none, is refused with the replay's
+// message before a display is looked for, so no window can open.
 TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
     startCoreApplication();
     QTemporaryDir scratch;
@@ -233,6 +236,11 @@ TEST(WithoutADisplay, ARecordingThatCannotBeWatchedIsRefused) {
         {"bad.txt", "# 0 ms\nload\n# 130 ms\ntimer3\n",
          "'bad.txt': line 4: unknown command 'timer3'"},
         {"missing.txt", nullptr, "cannot read 'missing.txt': No such file or directory"},
+        {"https://lapkor.example/", nullptr, "link: the link holds no play: it has no '#'"},
+        {"#L1.AAAA", nullptr, "link: the link is cut short or changed: its checksum is wrong"},
+        {"https://lapkor.example/#L1.gICAgIAgAAAAAAAAAMEeUvI", nullptr,
+         "link: the link claims a play of 1099511627776 bytes, more than the 134217728 of the "
+         "longest recording"},
     };
     for (const auto& c : cases) {
         if (c.text != nullptr) {
@@ -706,6 +714,42 @@ TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
         typeInto(window, key);
     }
     EXPECT_TRUE(eventually(window, "watched_end",
+                           [&](const QImage& s) { return differingPixels(s, end) == 0; }));
+    typeInto(window, "Escape");
+    EXPECT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitCode(), 0);
+    EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+}
+
+// A link to the recorded play, as the page shares it, watched as the file is: at 16 x it ends on
+// the replay's last frame.
+TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("play.txt");
+    QProcess recorder;
+    const xcb_window_t played = startPlay(recorder, {"--record", recording});
+    for (const char* key : {"4", "4", "p", "o", "6", "6", "6", "4"}) {
+        typeInto(played, key);
+        QThread::msleep(250);
+    }
+    EXPECT_EQ(closeAndFinish(recorder, played), "");
+    const QImage end = drawnByScreenshot(recording, "linked_end_drawn");
+    ASSERT_FALSE(end.isNull());
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto link = replay::encodeLink(window::kLapkor, file.readAll().toStdString());
+    ASSERT_TRUE(std::holds_alternative<std::string>(link));
+
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {"--watch", QString::fromStdString("http://127.0.0.1:8000/#" +
+                                                              std::get<std::string>(link))});
+    const xcb_window_t window = findWindow("^Form1$");
+    for (const char* key : {"plus", "plus", "plus", "plus"}) {
+        typeInto(window, key);
+    }
+    EXPECT_TRUE(eventually(window, "linked_end",
                            [&](const QImage& s) { return differingPixels(s, end) == 0; }));
     typeInto(window, "Escape");
     EXPECT_TRUE(lapkor.waitForFinished(10000));

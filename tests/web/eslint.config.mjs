@@ -18,6 +18,7 @@ export default [
                 mergeInto: "readonly", LibraryManager: "readonly", Module: "readonly",
                 HEAP16: "readonly", HEAP32: "readonly", HEAPU8: "readonly",
                 UTF8ToString: "readonly", stringToUTF8: "readonly", wasmTable: "readonly",
+                lengthBytesUTF8: "readonly",
                 lapkorCall: "readonly", lapkorCanvas: "readonly", lapkorColour: "readonly",
                 lapkorTimeouts: "readonly",
             },

@@ -231,6 +231,31 @@ test("after one visit the worker controls the page, which loads and plays with n
     assert.deepEqual(messages, []);
 });
 
+// Fragments never reach the worker: the page it answers reads the link itself.
+test("a link to a shared play opens offline and watches the play", async (t) => {
+    const {server, browser, page, messages} = await visit(t);
+    assert.equal(await reloadControlled(page), `${server.url}sw.js`);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.getElementById("share-recording").disabled);
+    await page.evaluate(() => {
+        navigator.share = async (data) => { window.lapkorShared = data; };
+    });
+    await page.click("#share-recording");
+    const {url} = await (await page.waitForFunction(() => window.lapkorShared)).jsonValue();
+    assert.ok(url.startsWith(`${server.url}#L1.`), url);
+
+    await server.close();
+    await browser.context.setOffline(true);
+    const offline = await browser.context.newPage();
+    offline.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await offline.goto(url);
+    await offline.waitForSelector("#watch-controls:not([hidden])");
+    await offline.waitForFunction(() => document.getElementById("watch-status").textContent.startsWith("Konec záznamu"),
+                                  null, {timeout: 10000});
+    assert.equal(await offline.isHidden("#recording-problem"), true);
+    assert.deepEqual(messages, []);
+});
+
 test("where the server sends the folder on to its index.html, the page still opens offline there", async (t) => {
     const {server, browser, page, messages} = await visit(t, {serving: {redirectFolder: true}});
     assert.equal(await reloadControlled(page), `${server.url}sw.js`);

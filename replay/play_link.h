@@ -1,0 +1,61 @@
+// A recorded play as a link to the page: the fragment after '#' holds the play, so that a play
+// shared from the page, pasted into a bug report, opens watching in a browser, `lapkor --watch`
+// and `lapkor-replay --link` alike. The fragment is "L1." (the form's version) and then, in
+// URL-safe base64 without padding, the events in a compact binary form, exact to the draw and
+// the millisecond, with a checksum. Decoding gives the recording's text as the recorder writes
+// it, which every front end then reads as it reads a file: a link is no more trusted than one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "forms/design.h"
+#include "replay/recording.h"
+
+namespace replay {
+
+// What starts a fragment of this form, after the '#'.
+inline constexpr std::string_view kLinkMark = "L1.";
+// The longest recording a link may decode to: the page's largest file.
+inline constexpr std::size_t kLongestLinkText = std::size_t{128} << 20;
+
+struct LinkError {
+    enum class Kind {
+        // No play in it: no fragment, or one of another kind.
+        Foreign,
+        // A form of link this build does not know, from a later one.
+        Newer,
+        // Cut short, or a character changed.
+        Damaged,
+        // It claims a recording longer than kLongestLinkText.
+        TooLong,
+    };
+    Kind kind;
+    std::string problem;
+};
+
+// Whether a command-line argument names a link rather than a file: it starts with "http://",
+// "https://" or '#'.
+bool isLink(std::string_view argument);
+
+// The fragment (without its '#') for the recording `recording`, whose timers are the form of
+// `design`'s.
+std::string encodeLink(const forms::FormDesign& design, const Recording& recording);
+// The same for the recording's text, which must be a recording.
+std::variant<std::string, RecordingError> encodeLink(const forms::FormDesign& design,
+                                                     std::string_view recordingText);
+
+// The link of records and draws made by hand, of the form's binary form (see play_link.cpp),
+// claiming a text of `textLength` bytes: what a damaged or forged link would hold.
+std::string linkOfRecords(std::size_t textLength, const std::vector<std::uint8_t>& records,
+                          const std::vector<std::uint8_t>& draws);
+
+// The recording's text in a whole link, a fragment with its '#', or one without.
+std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
+                                                std::string_view link);
+
+}  // namespace replay

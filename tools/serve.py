@@ -9,10 +9,11 @@ that are kept open between requests; a request that already has the current file
 (.gz) copy beside a file and the browser accepts that encoding, the copy is sent instead.
 The page's security policy (from index.html's <meta>) goes with every answer as a header too.
 
-It is one thread of asyncio, so that many slow or idle clients cost a socket each, not a
-thread: a request's line and headers must arrive whole within LAPKOR_SERVE_TIMEOUT seconds
-(30 by default; also the most an open connection waits for its next request or for the client
-to take more of a file), and are at most 16 kB in 100 headers (else 431). Only regular files
+It is one thread of asyncio, so that slow or idle clients cost a socket each, not a thread; at
+most 256 are served at once, the next ones wait in a listen queue of 128. A request's line and
+headers must arrive whole within LAPKOR_SERVE_TIMEOUT seconds (30 by default; also the most an
+open connection waits for its next request or for the client to take more of a file), and are
+at most 16 kB in 100 headers (else 431). Only regular files
 inside the folder are served (no listing of a folder, nothing through a link out of it).
 
 The address is printed only once the port is bound; a port that is taken ends the server with
@@ -24,6 +25,7 @@ import errno
 import json
 import os
 import re
+import socket
 import sys
 from pathlib import Path
 from urllib.parse import unquote_to_bytes
@@ -77,7 +79,6 @@ class Site:
         self.root = Path(os.path.realpath(folder))
         self.timeout = timeout
         self.policy = page_policy(self.root)
-        self.connections = 0
 
     def inside(self, file):
         """The file's real path if it is a regular file inside the site, else None."""
@@ -176,11 +177,11 @@ async def send(writer, status, headers, timeout, body=b""):
 
 
 async def drain_and_close(reader, writer):
-    """Takes what the client still sends for a moment, so that closing with it unread does not
-    reset the connection before the client has read the answer."""
+    """Takes what the client still sends for a quarter of a second, so that closing with it
+    unread does not reset the connection before the client has read the answer."""
     try:
         writer.write_eof()
-        async with asyncio.timeout(1):
+        async with asyncio.timeout(0.25):
             for _ in range(16):
                 if not await reader.read(CHUNK):
                     break
@@ -246,10 +247,7 @@ async def answer(site, writer, method, target, headers):
 
 
 async def connection(site, reader, writer):
-    site.connections += 1
     try:
-        if site.connections > MAX_CONNECTIONS:
-            return
         while True:
             lines = None
             try:
@@ -277,7 +275,6 @@ async def connection(site, reader, writer):
     except (OSError, asyncio.TimeoutError):
         pass
     finally:
-        site.connections -= 1
         writer.close()
 
 
@@ -287,18 +284,39 @@ def log(writer, lines):
         print(f"{peer[0]} {lines[0][:200]!r}", file=sys.stderr, flush=True)
 
 
+async def handle(site, conn):
+    try:
+        reader, writer = await asyncio.open_connection(sock=conn, limit=HEAD_BYTES)
+    except OSError:
+        conn.close()
+        return
+    await connection(site, reader, writer)
+
+
 async def serve(port, folder, timeout):
     site = Site(folder, timeout)
-    # asyncio pauses accepting for a second when the process runs out of descriptors (EMFILE),
-    # rather than spinning on a listening socket that stays readable.
-    server = await asyncio.start_server(
-        lambda reader, writer: connection(site, reader, writer), "127.0.0.1", port,
-        backlog=128, limit=HEAD_BYTES)
-    address = server.sockets[0].getsockname()
-    print(f"Lapkor in the browser: http://127.0.0.1:{address[1]}/ "
+    listener = socket.create_server(("127.0.0.1", port), backlog=128)
+    listener.setblocking(False)
+    print(f"Lapkor in the browser: http://127.0.0.1:{listener.getsockname()[1]}/ "
           "(Ctrl+C stops the server)", flush=True)
-    async with server:
-        await server.serve_forever()
+    loop = asyncio.get_running_loop()
+    # Past this many, the next clients wait in the listen queue until one is done.
+    slots = asyncio.Semaphore(MAX_CONNECTIONS)
+    running = set()
+    while True:
+        await slots.acquire()
+        try:
+            conn, _ = await loop.sock_accept(listener)
+        except OSError as error:
+            slots.release()
+            # Out of descriptors the listening socket stays readable: a pause, not a spin (and
+            # not asyncio's own accepting, which retries once per queued client and logs each).
+            if error.errno in (errno.EMFILE, errno.ENFILE, errno.ENOBUFS, errno.ENOMEM):
+                await asyncio.sleep(0.1)
+            continue
+        task = asyncio.create_task(handle(site, conn))
+        running.add(task)
+        task.add_done_callback(lambda done: (running.discard(done), slots.release()))
 
 
 def main(port, folder):

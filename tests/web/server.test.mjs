@@ -115,10 +115,13 @@ async function connect(url, limit = 5000) {
         buffer = Buffer.concat([buffer, data]);
         wake();
     });
-    socket.on("close", () => {
-        ended = true;
-        wake();
-    });
+    // The server's end of the connection closed, whether or not ours has yet.
+    for (const event of ["end", "close"]) {
+        socket.on(event, () => {
+            ended = true;
+            wake();
+        });
+    }
     socket.on("error", () => {});
     const until = async (done) => {
         const deadline = Date.now() + limit;
@@ -319,4 +322,15 @@ test("serve.py takes a port of ASCII digits only, up to 65535", () => {
         assert.equal(run.stdout, "", port);
         assert.equal(run.stderr, "usage: serve.py PORT FOLDER (PORT 0 to 65535)\n", port);
     }
+});
+
+test("200 clients at once are all answered, while 100 idle ones hold their connections", async (t) => {
+    const {url} = await startServer(t);
+    const idle = await Promise.all(Array.from({length: 100}, () => connect(url)));
+    t.after(() => idle.forEach((client) => client.close()));
+    const clients = await Promise.all(Array.from({length: 200}, () => connect(url, 20000)));
+    clients.forEach((client) => client.send(get("/index.html", "Connection: close\r\n")));
+    const answers = await Promise.all(clients.map((client) => client.answer()));
+    clients.forEach((client) => client.close());
+    assert.deepEqual(answers.map((answer) => answer.status), Array(200).fill(200));
 });

@@ -31,7 +31,9 @@
         check();
         worker.addEventListener("statechange", check);
     };
-    navigator.serviceWorker.register("sw.js", {scope: "./"}).then((registration) => {
+    // Once the page has loaded: the install asks again for every file, which would otherwise
+    // share the link with the files of the first frame and fetch the ones not there yet twice.
+    const register = () => navigator.serviceWorker.register("sw.js", {scope: "./"}).then((registration) => {
         // The load itself may have found the new build before this script ran.
         const pending = registration.waiting ?? registration.installing;
         if (pending) {
@@ -41,4 +43,9 @@
     }, () => {
         // Without the worker the game still plays, only not offline.
     });
+    if (document.readyState === "complete") {
+        register();
+    } else {
+        addEventListener("load", register, {once: true});
+    }
 })();

@@ -34,12 +34,27 @@
         refuse("Tento prohlížeč hru nespustí: neumí WebAssembly.");
         return;
     }
-    if (!page.canvas.getContext || !page.canvas.getContext("2d")) {
+    // Asked of a canvas of its own: the page's canvas keeps the first context made on it, and
+    // that must be the module's, opaque.
+    if (!document.createElement("canvas").getContext?.("2d")) {
         refuse("Tento prohlížeč hru nespustí: neumí kreslit na plátno (canvas).");
         return;
     }
     try {
-        const lapkor = await createLapkor({page: {...page, ...(await loadLapkorResources())}});
+        // The module is fetched and compiled while the faces and pictures load, not after them.
+        const [resources, module] = await Promise.all([
+            loadLapkorResources(),
+            WebAssembly.compileStreaming(fetch("lapkor.wasm", {credentials: "same-origin"})),
+        ]);
+        let failed;
+        const failure = new Promise((resolve, reject) => { failed = reject; });
+        const lapkor = await Promise.race([failure, createLapkor({
+            page: {...page, ...resources},
+            instantiateWasm: (imports, receive) => {
+                WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module), failed);
+                return {};
+            },
+        })]);
         // Called here rather than by the module, so that what stops the start is said below.
         lapkor.callMain();
     } catch (error) {

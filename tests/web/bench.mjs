@@ -1,14 +1,18 @@
 // Figures of the page in headless Chromium, printed, not judged: the time from navigation to
-// the start-up box, the bytes of the whole site, a cold first visit (a fresh profile: the bytes
-// the server sends for the page's load and the offline worker's install, and the time to the
-// box, also over Chromium's own emulation of a slow mobile network), and from the measuring
-// build (build/web/bench)
+// the start-up box, the bytes of the whole site, a cold first visit as tools/web.sh serves it (a
+// fresh profile: the bytes that cross the link for the page's load and the offline worker's
+// install, headers included, and the time to the box, also with the whole browser behind one
+// emulated slow mobile link, tests/web/relay.mjs), and from the measuring build (build/web/bench)
 // a whole frame with 32,767 drops made against one with 5 at ratios 1 and 2, and the lateness
 // and drift of Timer2 at the 30 ms level. Run after tools/web.sh --build:
 //   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS] [COLD-VISITS]
+import {spawn} from "node:child_process";
 import {readdir, stat} from "node:fs/promises";
 import path from "node:path";
 import {serveSite, launchChromium, site} from "./harness.mjs";
+import {startRelay} from "./relay.mjs";
+
+const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 
 const runs = Number(process.argv[2] ?? 20);
 const timerSeconds = Number(process.argv[3] ?? 60);
@@ -43,44 +47,56 @@ for (const name of await readdir(site)) {
 }
 console.log(`site bytes  ${bytes}, of them precompressed copies ${precompressed}  (goal < 1,000,000)`);
 
-// One cold first visit: the time from the navigation to the box on the page's clock, and what
-// the server sent until the worker is active, so that its install is counted too.
-const slowMobile = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-                    uploadThroughput: 0.75e6 / 8};
-async function firstVisit(network, serving) {
-    const server = await serveSite(site, serving);
+// One cold first visit as tools/web.sh serves it (tools/serve.py on the built site), the whole
+// browser behind one emulated link if `link` is given: the time from the navigation to the box
+// on the page's clock, and the bytes that crossed the link (headers and all) until the offline
+// worker is active, so that its install is counted too.
+const slowMobile = {roundTrip: 150, down: 1.6e6, up: 0.75e6};
+async function serveAsWebSh() {
+    const server = spawn("python3", [path.join(sources, "tools/serve.py"), "0", site],
+                         {stdio: ["ignore", "pipe", "ignore"]});
+    let printed = "";
+    const url = await new Promise((resolve, reject) => {
+        server.stdout.on("data", (data) => {
+            printed += data;
+            const found = printed.match(/http:\/\/127\.0\.0\.1:\d+\//);
+            if (found) {
+                resolve(found[0]);
+            }
+        });
+        server.on("exit", () => reject(new Error("tools/serve.py ended: " + printed)));
+    });
+    return {url, close: () => server.kill()};
+}
+async function firstVisit(link) {
+    const server = await serveAsWebSh();
+    const relay = await startRelay(Number(new URL(server.url).port), link ?? {roundTrip: 0, down: 1e12, up: 1e12});
     const visitor = await launchChromium();
     const page = await visitor.context.newPage();
-    if (network) {
-        const session = await visitor.context.newCDPSession(page);
-        await session.send("Network.enable");
-        await session.send("Network.emulateNetworkConditions", network);
-    }
-    await page.goto(server.url, {waitUntil: "commit"});
+    await page.goto(relay.url, {waitUntil: "commit"});
     const opened = await page.waitForFunction(
         () => document.getElementById("box")?.open && performance.now(), null,
         {polling: "raf", timeout: 60000});
     const box = await opened.jsonValue();
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const sent = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
-    const bodies = server.transfers.filter((transfer) => transfer.status === 200).length;
+    const {down, up} = relay.bytes();
+    const connections = relay.connections();
     await visitor.close();
-    await server.close();
-    return {box, sent, bodies};
+    await relay.close();
+    server.close();
+    return {box, down, up, connections};
 }
-// The files as they are, and the build's precompressed copies where the browser takes them.
-for (const [label, network, serving] of [["local", null, {}], ["slow mobile", slowMobile, {}],
-                                         ["slow mobile, precompressed", slowMobile, {precompressed: true}]]) {
+for (const [label, link] of [["local", null], ["slow mobile (150 ms, 1.6/0.75 Mbit/s)", slowMobile]]) {
     const visits = [];
     for (let i = 0; i < coldVisits; ++i) {
-        visits.push(await firstVisit(network, serving));
+        visits.push(await firstVisit(link));
     }
     const figures = (key) => visits.map((visit) => visit[key]).sort((a, b) => a - b);
     const box = figures("box");
     console.log(`cold first visit, ${label}  visits ${coldVisits}  box median ${box[box.length >> 1].toFixed(0)} ms` +
-                `  max ${box.at(-1).toFixed(0)} ms  bytes sent ${figures("sent").join(", ")}` +
-                `  files sent ${figures("bodies").join(", ")}` +
-                `  (goal < 200,000 bytes${network ? ", box < 2000 ms" : ""})`);
+                `  max ${box.at(-1).toFixed(0)} ms  bytes down ${figures("down").join(", ")}` +
+                `  up ${figures("up").join(", ")}  connections ${figures("connections").join(", ")}` +
+                `  (goal < 200,000 bytes${link ? ", box < 1000 ms" : ""})`);
 }
 
 // The measuring build: the shared drawing on the real canvas target, the real timer driver.

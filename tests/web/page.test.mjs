@@ -157,6 +157,32 @@ test("the touch buttons are shown on a touch screen only, and a tap types withou
     await phone.close();
 });
 
+test("the canvas's one context is the module's, opaque, and each file of the start is asked for once", async () => {
+    // A browser of its own, with nothing of the earlier tests in its cache.
+    const fresh = await launchChromium();
+    const before = server.requests.length;
+    const page = await fresh.context.newPage();
+    const messages = [];
+    page.on("console", (message) => messages.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    const attributes = await page.evaluate(() => document.getElementById("lapkor").getContext("2d").getContextAttributes());
+    assert.equal(attributes.alpha, false);
+    // What the head announces is what the scripts then use, not fetched a second time (until
+    // the offline worker's install, which asks for every file again).
+    const all = server.requests.slice(before).map((url) => url.slice(url.lastIndexOf("/") + 1));
+    const asked = all.includes("sw.js") ? all.slice(0, all.indexOf("sw.js")) : all;
+    for (const file of ["lapkor.wasm", "LapkorSans-Bold.woff2", "LapkorSans-BoldItalic.woff2", "catcher.gif",
+                        "drop.gif", "reward.jpg", "lapkor.js", "page.js"]) {
+        assert.equal(asked.filter((name) => name === file).length, 1, `${file} in ${asked}`);
+    }
+    // A preload the page does not use is said on the console after a few seconds.
+    await page.waitForTimeout(3500);
+    assert.deepEqual(messages, []);
+    await fresh.close();
+});
+
 test("a browser without WebAssembly gets a clear message instead of the game", async () => {
     const page = await browser.context.newPage();
     await page.addInitScript(() => delete globalThis.WebAssembly);

@@ -49,7 +49,7 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
         if (watched) {
-            return watchInWindow(std::move(*watched), clock, pictures);
+            return watchInWindow(std::move(*watched), *line.watch, clock, pictures);
         }
 
         // Opened, and held, before anything is shown, so that a path it cannot or may not

@@ -17,8 +17,9 @@ namespace app {
 // The recording in the file at `path`, or the one line that says what is wrong with it.
 std::variant<replay::Recording, std::string> readRecordingFile(const std::string& path);
 
-// Watches `recording` until the window is closed; gives the exit status.
-int watchInWindow(replay::Recording recording, const forms::Clock& clock,
+// Watches `recording`, read from the file at `path`, until the window is closed; gives the exit
+// status. The window's title names the file and says the speed, the pause and the end.
+int watchInWindow(replay::Recording recording, const std::string& path, const forms::Clock& clock,
                   const forms::qt::Pictures& pictures);
 
 }  // namespace app

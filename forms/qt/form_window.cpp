@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <utility>
 
 #include "forms/drawing/device_grid.h"
@@ -46,6 +48,43 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
             afterEvent();
         }
     });
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWindow* window = windowHandle();
+    if (!screenGeometry_ && window != nullptr) {
+        connect(window, &QWindow::screenChanged, this, &FormWindow::followScreen);
+        followScreen(window->screen());
+    }
+}
+
+void FormWindow::followScreen(QScreen* screen) {
+    disconnect(screenGeometry_);
+    disconnect(screenDpi_);
+    if (screen == nullptr) {
+        return;
+    }
+    // A Wayland output's new scale comes with its new logical size; X11's with new dots per inch.
+    screenGeometry_ = connect(screen, &QScreen::geometryChanged, this,
+                              &FormWindow::matchScreenScale, Qt::QueuedConnection);
+    screenDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                         &FormWindow::matchScreenScale, Qt::QueuedConnection);
+    matchScreenScale();
+}
+
+void FormWindow::matchScreenScale() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->handle() == nullptr || !isVisible() ||
+        window->devicePixelRatio() == window->screen()->devicePixelRatio()) {
+        return;
+    }
+    // Qt 6.4's Wayland window takes its buffer scale when it is made and changes it only when it
+    // enters another output, so an output's live change of scale would leave it enlarged, blurred:
+    // it is made anew.
+    hide();
+    window->destroy();
+    show();
 }
 
 void FormWindow::afterEvent() {

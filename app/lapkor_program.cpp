@@ -41,6 +41,24 @@ void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
 }
 
+// The form's timers, with what is to run before each of their wake-ups.
+class PrecededWakeUps final : public forms::WakeUps {
+  public:
+    PrecededWakeUps(forms::WakeUps& timers, BeforeWakeUp before)
+        : timers_(timers), before_(std::move(before)) {}
+    std::optional<forms::Millis> nextWakeUp() const override { return timers_.nextWakeUp(); }
+    void wakeUp() override {
+        if (before_) {
+            before_();
+        }
+        timers_.wakeUp();
+    }
+
+  private:
+    forms::WakeUps& timers_;
+    BeforeWakeUp before_;
+};
+
 // The play in its window, or the recording `watched` watched there, until the window is closed.
 int play(const CommandLine& line, std::optional<replay::Recording> watched,
          const forms::Clock& clock, const BeforeShow& beforeShow) {
@@ -65,12 +83,14 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
 
         // Load runs before the window is first seen; its message box is the first thing shown.
         play.form().load();
-        if (beforeShow) {
-            beforeShow(play.form(), play.rules());
-        }
+        BeforeWakeUp beforeWakeUp = beforeShow ? beforeShow(play.form(), play.rules()) : nullptr;
+        const auto played =
+            forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys);
+        PrecededWakeUps wakeUps(play.form(), std::move(beforeWakeUp));
         forms::qt::FormWindow lapkor(
-            forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys), clock,
-            pictures);
+            {play.form(), wakeUps,
+             [&played](std::int16_t character) { return played.type(character); }},
+            clock, pictures);
         lapkor.show();
         return forms::qt::runEventLoop();
     } catch (const std::exception& error) {

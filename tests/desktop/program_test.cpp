@@ -39,6 +39,7 @@ namespace {
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
 const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
 const QString kReplay = QStringLiteral(LAPKOR_REPLAY);
+const QString kLongPlay = QStringLiteral(LAPKOR_LONG_PLAY);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -659,6 +660,26 @@ TEST_F(UnderXvfb, AWatchSaysItsSpeedPauseAndEndInTheTitle) {
     typeInto(ended, "Escape");
     EXPECT_TRUE(shortWatch.waitForFinished(10000));
     EXPECT_EQ(shortWatch.exitCode(), 0);
+}
+
+// The footprint tool's player goes on steering once the window runs in real time, before each
+// wake-up of the timers: ten seconds on, the score is still held at 44 or 45 at the fastest
+// level, where a play nobody steers has lost some six points by then.
+TEST_F(UnderXvfb, TheLongPlaysPlayerStillSteersInRealTime) {
+    QProcess longPlay;
+    longPlay.setProcessEnvironment(environment_);
+    longPlay.start(kLongPlay, {"1000", "10"});
+    ASSERT_TRUE(longPlay.waitForStarted());
+    typeInto(findWindow("^Ovládání hry$"), "Return");
+    ASSERT_TRUE(longPlay.waitForFinished(60000));
+    EXPECT_EQ(longPlay.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(longPlay.exitCode(), 0) << longPlay.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = longPlay.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "made 1000 drops, score 44, step every 30 ms");
+    EXPECT_TRUE(lines[1] == "after 10 s: score 44, step every 30 ms" ||
+                lines[1] == "after 10 s: score 45, step every 30 ms")
+        << lines[1].toStdString();
 }
 
 // The pauses' lines never cost the watch its window: a reader that goes (head -n 1) or a

@@ -20,11 +20,13 @@
 #include "command_line.h"
 #include "files/descriptor_buffer.h"
 #include "forms/clock_seeded_random.h"
+#include "forms/drawing/device_grid.h"
 #include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
+#include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
 #include "record_file.h"
@@ -169,6 +171,13 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     char platformOption[] = "-platform";
     qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
     int qtArgumentCount = argc + 2;
+    // Read by Qt as it connects; the window's size is the design's.
+    const char* display = line.display ? line.display->c_str() : std::getenv("DISPLAY");
+    const forms::drawing::Size client = forms::drawing::clientSize(window::kLapkor);
+    if (forms::qt::framesInRequests(chosen, display != nullptr ? display : "", client.width,
+                                    client.height, qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     std::optional<QApplication> application;
     {
         const PlatformStart start;

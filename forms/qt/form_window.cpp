@@ -1,5 +1,6 @@
 #include "forms/qt/form_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -65,7 +66,7 @@ void FormWindow::followScreen(QScreen* screen) {
     if (screen == nullptr) {
         return;
     }
-    // A Wayland output's new scale comes with its new logical size; X11's with new dots per inch.
+    // A Wayland output's new scale comes with its new logical size, or new dots per inch.
     screenGeometry_ = connect(screen, &QScreen::geometryChanged, this,
                               &FormWindow::matchScreenScale, Qt::QueuedConnection);
     screenDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
@@ -76,7 +77,8 @@ void FormWindow::followScreen(QScreen* screen) {
 void FormWindow::matchScreenScale() {
     QWindow* window = windowHandle();
     if (window == nullptr || window->handle() == nullptr || !isVisible() ||
-        window->devicePixelRatio() == window->screen()->devicePixelRatio()) {
+        window->devicePixelRatio() == window->screen()->devicePixelRatio() ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return;
     }
     // Qt 6.4's Wayland window takes its buffer scale when it is made and changes it only when it

@@ -55,7 +55,8 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QWindow* window = windowHandle();
     if (!screenGeometry_ && window != nullptr) {
-        connect(window, &QWindow::screenChanged, this, &FormWindow::followScreen);
+        connect(window, &QWindow::screenChanged, this, &FormWindow::followScreen,
+                Qt::UniqueConnection);
         followScreen(window->screen());
     }
 }

@@ -20,11 +20,13 @@
 #include "command_line.h"
 #include "files/descriptor_buffer.h"
 #include "forms/clock_seeded_random.h"
+#include "forms/drawing/device_grid.h"
 #include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
+#include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
 #include "record_file.h"
@@ -55,6 +57,24 @@ std::variant<replay::Recording, std::string> readRecordingLink(const std::string
     return std::get<replay::Recording>(std::move(read));
 }
 
+// The form's timers, with what is to run before each of their wake-ups.
+class PrecededWakeUps final : public forms::WakeUps {
+  public:
+    PrecededWakeUps(forms::WakeUps& timers, BeforeWakeUp before)
+        : timers_(timers), before_(std::move(before)) {}
+    std::optional<forms::Millis> nextWakeUp() const override { return timers_.nextWakeUp(); }
+    void wakeUp() override {
+        if (before_) {
+            before_();
+        }
+        timers_.wakeUp();
+    }
+
+  private:
+    forms::WakeUps& timers_;
+    BeforeWakeUp before_;
+};
+
 // The play in its window, or the recording `watched` watched there, until the window is closed.
 int play(const CommandLine& line, std::optional<replay::Recording> watched,
          const forms::Clock& clock, const BeforeShow& beforeShow) {
@@ -63,7 +83,7 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
         if (watched) {
-            return watchInWindow(std::move(*watched), clock, pictures);
+            return watchInWindow(std::move(*watched), *line.watch, clock, pictures);
         }
 
         // Opened, and held, before anything is shown, so that a path it cannot or may not
@@ -79,12 +99,14 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
 
         // Load runs before the window is first seen; its message box is the first thing shown.
         play.form().load();
-        if (beforeShow) {
-            beforeShow(play.form(), play.rules());
-        }
+        BeforeWakeUp beforeWakeUp = beforeShow ? beforeShow(play.form(), play.rules()) : nullptr;
+        const auto played =
+            forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys);
+        PrecededWakeUps wakeUps(play.form(), std::move(beforeWakeUp));
         forms::qt::FormWindow lapkor(
-            forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys), clock,
-            pictures);
+            {play.form(), wakeUps,
+             [&played](std::int16_t character) { return played.type(character); }},
+            clock, pictures);
         lapkor.show();
         return forms::qt::runEventLoop();
     } catch (const std::exception& error) {
@@ -167,6 +189,13 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     char platformOption[] = "-platform";
     qtArguments.insert(qtArguments.end(), {platformOption, chosen.data(), nullptr});
     int qtArgumentCount = argc + 2;
+    // Read by Qt as it connects; the window's size is the design's.
+    const char* display = line.display ? line.display->c_str() : std::getenv("DISPLAY");
+    const forms::drawing::Size client = forms::drawing::clientSize(window::kLapkor);
+    if (forms::qt::framesInRequests(chosen, display != nullptr ? display : "", client.width,
+                                    client.height, qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     std::optional<QApplication> application;
     {
         const PlatformStart start;

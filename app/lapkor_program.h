@@ -10,8 +10,11 @@
 
 namespace app {
 
-// Called once Load has returned and before the window is first shown.
-using BeforeShow = std::function<void(forms::Form&, const logic::Lapkor&)>;
+// Runs just before each wake-up of the window's timers, as a measuring tool's player steers.
+using BeforeWakeUp = std::function<void()>;
+// Called once Load has returned and before the window is first shown; what it gives, unless
+// empty, runs before each wake-up from then on.
+using BeforeShow = std::function<BeforeWakeUp(forms::Form&, const logic::Lapkor&)>;
 
 // Runs the game until its window is closed and gives the exit status; without a display it
 // says so in one line and fails. On Wayland the process ends there, with that status, without

@@ -23,8 +23,10 @@ namespace app {
 std::variant<replay::Recording, std::string> readRecordingFile(
     const std::string& path, const std::function<void(const std::string& note)>& note);
 
-// Watches `recording` until the window is closed; gives the exit status.
-int watchInWindow(replay::Recording recording, const forms::Clock& clock,
+// Watches `recording`, read from `source` (a file's name or a link), until the window is closed;
+// gives the exit status. The window's title names the file and says the speed, the pause and
+// the end.
+int watchInWindow(replay::Recording recording, const std::string& source, const forms::Clock& clock,
                   const forms::qt::Pictures& pictures);
 
 }  // namespace app

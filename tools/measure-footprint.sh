@@ -56,19 +56,21 @@ stop() {
     pid=
 }
 resident_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
-# utime + stime of all threads, in clock ticks; the command name in field 2 has no blanks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# utime + stime of all threads of the game (or of process $1), in clock ticks; the command name
+# in field 2 has no blanks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$pid}/stat"; }
 switches() { cat "/proc/$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
-# cpu_and_wakeups LABEL: CPU in per cent of one core and wake-ups per second over $seconds.
+# cpu_and_wakeups LABEL: CPU in per cent of one core and wake-ups per second over $seconds, and
+# the X server's CPU meanwhile (drawing what the game sends).
 cpu_and_wakeups() {
-    local ticks0 switches0 ticks1 switches1
-    ticks0=$(cpu_ticks) switches0=$(switches)
+    local ticks0 switches0 server0 ticks1 switches1 server1
+    ticks0=$(cpu_ticks) switches0=$(switches) server0=$(cpu_ticks "$xvfb")
     sleep "$seconds"
-    ticks1=$(cpu_ticks) switches1=$(switches)
+    ticks1=$(cpu_ticks) switches1=$(switches) server1=$(cpu_ticks "$xvfb")
     awk -v label="$1" -v t="$((ticks1 - ticks0))" -v s="$((switches1 - switches0))" \
-        -v hz="$(getconf CLK_TCK)" -v secs="$seconds" 'BEGIN {
-            printf "%-44s CPU %5.2f %% of a core, %6.1f wake-ups/s (%d in %d s)\n",
-                label, 100 * t / hz / secs, s / secs, s, secs }'
+        -v x="$((server1 - server0))" -v hz="$(getconf CLK_TCK)" -v secs="$seconds" 'BEGIN {
+            printf "%-44s CPU %5.2f %% of a core, %6.1f wake-ups/s (%d in %d s); Xvfb %5.2f %%\n",
+                label, 100 * t / hz / secs, s / secs, s, secs, 100 * x / hz / secs }'
 }
 # Waits until a second passes with at most two wake-ups: the play is over.
 wait_until_quiet() {

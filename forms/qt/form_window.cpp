@@ -1,7 +1,10 @@
 #include "forms/qt/form_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <utility>
 
 #include "forms/drawing/device_grid.h"
@@ -46,6 +49,45 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
             afterEvent();
         }
     });
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWindow* window = windowHandle();
+    if (!screenGeometry_ && window != nullptr) {
+        connect(window, &QWindow::screenChanged, this, &FormWindow::followScreen,
+                Qt::UniqueConnection);
+        followScreen(window->screen());
+    }
+}
+
+void FormWindow::followScreen(QScreen* screen) {
+    disconnect(screenGeometry_);
+    disconnect(screenDpi_);
+    if (screen == nullptr) {
+        return;
+    }
+    // A Wayland output's new scale comes with its new logical size, or new dots per inch.
+    screenGeometry_ = connect(screen, &QScreen::geometryChanged, this,
+                              &FormWindow::matchScreenScale, Qt::QueuedConnection);
+    screenDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                         &FormWindow::matchScreenScale, Qt::QueuedConnection);
+    matchScreenScale();
+}
+
+void FormWindow::matchScreenScale() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || window->handle() == nullptr || !isVisible() ||
+        window->devicePixelRatio() == window->screen()->devicePixelRatio() ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return;
+    }
+    // Qt 6.4's Wayland window takes its buffer scale when it is made and changes it only when it
+    // enters another output, so an output's live change of scale would leave it enlarged, blurred:
+    // it is made anew.
+    hide();
+    window->destroy();
+    show();
 }
 
 void FormWindow::afterEvent() {

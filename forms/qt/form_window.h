@@ -20,14 +20,21 @@ class FormWindow final : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Follows the scale of the screen the window is on; see matchScreenScale.
+    void followScreen(QScreen* screen);
+    // Makes the window's buffers anew at its screen's scale where Qt left them at the old one.
+    void matchScreenScale();
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
 
     drawing::ShownForm shown_;
     const Pictures& pictures_;
     TimerDriver timers_;
+    QMetaObject::Connection screenGeometry_;
+    QMetaObject::Connection screenDpi_;
 };
 
 }  // namespace forms::qt

@@ -47,6 +47,7 @@ namespace {
 const QString kProgram = QStringLiteral(LAPKOR_PROGRAM);
 const QString kScreenshot = QStringLiteral(LAPKOR_SCREENSHOT);
 const QString kReplay = QStringLiteral(LAPKOR_REPLAY);
+const QString kLongPlay = QStringLiteral(LAPKOR_LONG_PLAY);
 
 void startCoreApplication() {
     static int argc = 1;
@@ -683,7 +684,7 @@ TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
     QProcess lapkor;
     lapkor.setProcessEnvironment(environment_);
     lapkor.start(kProgram, {"--watch", recording});
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = findWindow("^Form1 — play.txt — ");
     QThread::msleep(1500);
     typeInto(window, "space");
     ASSERT_TRUE(lapkor.waitForReadyRead(5000));
@@ -794,6 +795,90 @@ QByteArray lineFrom(int fd) {
     return got;
 }
 
+// The watch's title says the file, the speed, the pause and the end, after every key that
+// changes them and after the wake-up that raises the last event.
+TEST_F(UnderXvfb, AWatchSaysItsSpeedPauseAndEndInTheTitle) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    // Its last event ten minutes on: nothing but the keys changes the title meanwhile.
+    writeFile(scratch.filePath("play.txt"),
+              "# 0 ms\nload\nrandom 0\n# 100 ms\ntimer1\n# 600000 ms\ntimer2\n");
+    QProcess lapkor;
+    lapkor.setProcessEnvironment(environment_);
+    lapkor.start(kProgram, {"--watch", scratch.filePath("play.txt")});
+    const xcb_window_t window = findWindow("^Form1 — play.txt — 1×$");
+    const auto title = [&] {
+        return QString::fromUtf8(xdotool({"getwindowname", QString::number(window)}).trimmed());
+    };
+    const struct {
+        const char* key;
+        const char* title;
+    } steps[] = {
+        {"plus", "Form1 — play.txt — 2×"},
+        {"plus", "Form1 — play.txt — 4×"},
+        {"plus", "Form1 — play.txt — 8×"},
+        {"plus", "Form1 — play.txt — 16×"},
+        {"plus", "Form1 — play.txt — 16×"},
+        {"space", "Form1 — play.txt — 16× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 8× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 4× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 2× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 1× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 1/2× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
+        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
+        {"space", "Form1 — play.txt — 1/4×"},
+        {"4", "Form1 — play.txt — 1/4×"},
+    };
+    for (const auto& step : steps) {
+        typeInto(window, step.key);
+        // The window has taken the key once a round trip to it has come back.
+        QElapsedTimer clock;
+        clock.start();
+        while (title() != QString::fromUtf8(step.title) && clock.elapsed() < 5000) {
+            QThread::msleep(20);
+        }
+        EXPECT_EQ(title().toStdString(), step.title) << "after " << step.key;
+    }
+    typeInto(window, "Escape");
+    EXPECT_TRUE(lapkor.waitForFinished(10000));
+    EXPECT_EQ(lapkor.exitCode(), 0);
+
+    // The end comes with a wake-up, not a key.
+    writeFile(scratch.filePath("short.txt"),
+              "# 0 ms\nload\nrandom 0\n# 100 ms\ntimer1\n"
+              "# 1100 ms\ntimer2\n");
+    QProcess shortWatch;
+    shortWatch.setProcessEnvironment(environment_);
+    shortWatch.start(kProgram, {"--watch", scratch.filePath("short.txt")});
+    const xcb_window_t watching = findWindow("^Form1 — short.txt — 1×$");
+    const xcb_window_t ended = findWindow("^Form1 — short.txt — 1× — konec$");
+    EXPECT_EQ(ended, watching);
+    typeInto(ended, "Escape");
+    EXPECT_TRUE(shortWatch.waitForFinished(10000));
+    EXPECT_EQ(shortWatch.exitCode(), 0);
+}
+
+// The footprint tool's player goes on steering once the window runs in real time, before each
+// wake-up of the timers: ten seconds on, the score is still held at 44 or 45 at the fastest
+// level, where a play nobody steers has lost some six points by then.
+TEST_F(UnderXvfb, TheLongPlaysPlayerStillSteersInRealTime) {
+    QProcess longPlay;
+    longPlay.setProcessEnvironment(environment_);
+    longPlay.start(kLongPlay, {"1000", "10"});
+    ASSERT_TRUE(longPlay.waitForStarted());
+    typeInto(findWindow("^Ovládání hry$"), "Return");
+    ASSERT_TRUE(longPlay.waitForFinished(60000));
+    EXPECT_EQ(longPlay.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(longPlay.exitCode(), 0) << longPlay.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = longPlay.readAllStandardOutput().split('\n');
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[0].toStdString(), "made 1000 drops, score 44, step every 30 ms");
+    EXPECT_TRUE(lines[1] == "after 10 s: score 44, step every 30 ms" ||
+                lines[1] == "after 10 s: score 45, step every 30 ms")
+        << lines[1].toStdString();
+}
+
 // The pauses' lines never cost the watch its window: a reader that goes (head -n 1) or a
 // standard output closed from the start loses the lines, said in one line as the window
 // closes, and the window goes on and closes on Escape as ever.
@@ -828,7 +913,7 @@ TEST_F(UnderXvfb, AWatchOutlivesTheReaderOfItsStandardOutput) {
         lapkor.start(kProgram, {"--watch", scratch.filePath("play.txt")});
         ASSERT_TRUE(lapkor.waitForStarted());
         ::close(ends[1]);
-        const xcb_window_t window = findWindow("^Form1$");
+        const xcb_window_t window = findWindow("^Form1 — play.txt — ");
         int pauses = 4;
         if (!c.closed) {
             typeInto(window, "space");
@@ -872,7 +957,7 @@ TEST_F(UnderXvfb, AWatchDoesNotWaitForAReaderThatDoesNotRead) {
     lapkor.start(kProgram, {"--watch", scratch.filePath("play.txt")});
     ASSERT_TRUE(lapkor.waitForStarted());
     ::close(ends[1]);
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = findWindow("^Form1 — play.txt — ");
     // 400 pauses, with the speed keys among them.
     QStringList flood{"--delay", "1"};
     for (int i = 0; i < 400; ++i) {

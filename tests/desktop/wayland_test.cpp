@@ -229,12 +229,15 @@ class UnderSway : public ::testing::Test {
     // and enlarged by the compositor; gives the pixels that still differ.
     int pauseAndCompare(double ratio, const char* step, double before = 0) {
         type("p");
-        // Read again: a change of scale may have moved the window.
-        const Toplevel play = window(QStringLiteral("Form1")).value_or(Toplevel{});
         QImage shot, expected;
         int differing = -1;
         eventually([&] {
-            shot = screenshot(play.rect);
+            // Read again each time: a change of scale may move the window, or make it anew.
+            const std::optional<Toplevel> play = window(QStringLiteral("Form1"));
+            if (!play || play->rect.isEmpty()) {
+                return false;
+            }
+            shot = screenshot(play->rect);
             expected = replayed(ratio);
             differing = differingPixels(shot, expected);
             if (differing != 0 && before != 0) {
@@ -303,9 +306,13 @@ TEST_F(UnderSway, TheWholeSceneStaysOnScreenWhenTheScaleChangesMidPlay) {
     type("6");
     type("6");
     // The score, the catcher, the drops and the side panel, each where the recorded play puts
-    // it, at twice the pixels. Qt 6.4 keeps the window's buffers at the scale they had until
-    // the window enters another output, and the compositor doubles them.
-    EXPECT_EQ(pauseAndCompare(2, "scale2", 1), 0);
+    // it, drawn sharp at twice the pixels: buffers of the new scale, not the old ones enlarged.
+    EXPECT_EQ(pauseAndCompare(2, "scale2"), 0);
+    // And back, with the window still taking the keys.
+    run("swaymsg", {"output HEADLESS-1 scale 1"});
+    type("o");
+    type("4");
+    EXPECT_EQ(pauseAndCompare(1, "back_to_scale1"), 0);
     closeAndFinish();
 }
 

@@ -746,7 +746,7 @@ TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
     lapkor.setProcessEnvironment(environment_);
     lapkor.start(kProgram, {"--watch", QString::fromStdString("http://127.0.0.1:8000/#" +
                                                               std::get<std::string>(link))});
-    const xcb_window_t window = findWindow("^Form1$");
+    const xcb_window_t window = findWindow("^Form1 — odkaz — 1×$");
     for (const char* key : {"plus", "plus", "plus", "plus"}) {
         typeInto(window, key);
     }

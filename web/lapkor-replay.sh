@@ -19,6 +19,9 @@ export LAPKOR_REPLAY_ARGUMENTS_FD=3
 if ! [ -e /dev/fd/0 ]; then
     export LAPKOR_REPLAY_INPUT_CLOSED=1
 fi
-exec node "$(dirname "$0")/lapkor-replay.js" 3<<END
+# node answers SIGUSR1 from its start by opening its inspector, which any local user could run
+# code through; replay_under_node.js takes the signal over only later. Until then it opens at an
+# address that nothing can listen on: a link-local one without its link.
+exec node --inspect-port='[fe80::1]:9229' "$(dirname "$0")/lapkor-replay.js" 3<<END
 $arguments
 END

@@ -9,9 +9,10 @@
     process.on("SIGUSR1", listener);
     process.removeListener("SIGUSR1", listener);
 }
-// A signal sent before that has opened the inspector, or soon will: it is closed as it opens
-// (node tells its cluster workers then) or wherever it is found open, and the signal ends the
-// replay all the same. Unless node was asked for an inspector.
+// A signal sent before that has opened the inspector, or soon will, where node could listen
+// (not under web/lapkor-replay.sh; run by hand): it is closed as it opens (node tells its
+// cluster workers then) or wherever it is found open, and the signal ends the replay all the
+// same. Unless node was asked for an inspector.
 const endIfASignalOpenedTheInspector = () => {
     const inspector = require("inspector");
     const asked = [...process.execArgv, ...(process.env.NODE_OPTIONS ?? "").split(/\s+/)]

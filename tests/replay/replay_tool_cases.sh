@@ -48,4 +48,36 @@ check 0 "" '"$R" "$(printf "rec\377.txt")" | grep -q "\"score\":0"'
 check 2 "lapkor-replay: cannot read 'rec\\xfe.txt': No such file or directory" \
     '"$R" "$(printf "rec\376.txt")"'
 check 2 "lapkor-replay: cannot read '': No such file or directory" '"$R" ""'
+# Names too long for the system, as it says, however long: even twice as long as the system
+# passes to a program, and never the file whose name is their first 255 bytes.
+long=$(head -c 60000 /dev/zero | tr '\0' a)
+printf 'load\ndump\n' >"$scratch/files/$(printf '%.255s' "$long")"
+check 2 "lapkor-replay: cannot read '$(printf '%.256s' "$long")': File name too long" \
+    '"$R" "$(head -c 256 /dev/zero | tr "\0" a)"'
+check 2 "lapkor-replay: cannot read '$(printf '%.256s' "$long")/rec\xff.txt': File name too long" \
+    '"$R" "$(head -c 256 /dev/zero | tr "\0" a)/$(printf "rec\377.txt")"'
+check 2 "lapkor-replay: cannot read '$(printf '%.4096s' "$long")'...: File name too long" \
+    '"$R" "$(head -c 43000 /dev/zero | tr "\0" a)"'
+check 2 "lapkor-replay: cannot read '$(printf '%.4096s' "$long")'...: File name too long" \
+    '"$R" "$(head -c 60000 /dev/zero | tr "\0" a)"'
+check 2 "lapkor-replay: cannot read '$(printf '%.4096s' "$long")'...: File name too long" \
+    '"$R" "$(head -c 131000 /dev/zero | tr "\0" a)"'
+# The system's reasons in the words of the native C library.
+ln -s loop "$scratch/files/loop"
+check 2 "lapkor-replay: cannot read 'loop': Too many levels of symbolic links" '"$R" loop'
+check 2 "lapkor-replay: cannot read 'loop: I/O error': No such file or directory" \
+    '"$R" "loop: I/O error"'
+# SIGUSR1 ends the replay, as the system does by default, while it waits for more of its script
+# (under node it would open an inspector that anyone here could run code through). Its dumps
+# have begun: it is running.
+check 138 "" 'mkfifo usr1.in usr1.out
+    "$R" <usr1.in >usr1.out & replay=$!
+    exec 3>usr1.in 4<usr1.out
+    rm usr1.in usr1.out
+    { echo load; yes dump | head -n 2000; } >&3
+    read -r dump <&4
+    cat <&4 >/dev/null 3>&- &
+    kill -USR1 $replay
+    exec 3>&-
+    wait $replay 2>/dev/null'
 exit $failed

@@ -1,5 +1,7 @@
 #include "web/recording_files.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "forms/web/page_callback.h"
@@ -8,7 +10,8 @@
 // In library_recording_files.js.
 extern "C" {
 void lapkor_connect_recordings(forms::web::PageCallback save, forms::web::PageCallback opened,
-                               void* files, int slowest, int fastest);
+                               forms::web::PageCallback choosing, void* files, int slowest,
+                               int fastest);
 void lapkor_offer_saving();
 void lapkor_save_text(const char* text, int length);
 void lapkor_take_opened(char* into);
@@ -19,8 +22,48 @@ void lapkor_stop_watching();
 
 namespace page {
 
+namespace {
+
+// Why `bytes` is no text at all (a NUL byte, or not UTF-8), if it is not: such a file is no
+// recording as a whole, whatever its first line seems to say.
+std::optional<std::string> notText(const std::string& bytes) {
+    const auto at = [](std::size_t i) { return " at byte " + std::to_string(i + 1); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead == 0) {
+            return "a NUL byte" + at(i);
+        }
+        // The bytes that follow a lead byte, and the least code point it may start, so that
+        // overlong forms are refused as UTF-8 refuses them.
+        const std::size_t more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1
+                               : lead >= 0xE0 && lead < 0xF0               ? 2
+                               : lead >= 0xF0 && lead < 0xF5               ? 3
+                                                                           : 4;
+        if (more == 4 || bytes.size() - i <= more) {
+            return "not UTF-8" + at(i);
+        }
+        char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return "not UTF-8" + at(i);
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+            return "not UTF-8" + at(i);
+        }
+        i += more + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
-    lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::opened, this,
+    lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::opened,
+                              &RecordingFiles::choosing, this,
                               replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
 }
 
@@ -50,7 +93,17 @@ int RecordingFiles::save(void* files, int) {
 int RecordingFiles::opened(void* files, int length) {
     std::string text(static_cast<std::size_t>(length), '\0');
     lapkor_take_opened(text.data());
-    static_cast<RecordingFiles*>(files)->actions_.watch(text);
+    auto& self = *static_cast<RecordingFiles*>(files);
+    if (const auto problem = notText(text)) {
+        self.refuse({.line = 0, .problem = "not a recording: not text (" + *problem + ")"});
+        return 0;
+    }
+    self.actions_.watch(text);
+    return 0;
+}
+
+int RecordingFiles::choosing(void* files, int open) {
+    static_cast<RecordingFiles*>(files)->actions_.choosing(open != 0);
     return 0;
 }
 

@@ -15,10 +15,12 @@ namespace page {
 
 class RecordingFiles {
   public:
-    // `save` gives the play's recording so far; `watch` is handed an opened file's text.
+    // `save` gives the play's recording so far; `watch` is handed an opened file's text;
+    // `choosing` is told when the file chooser opens (true) and closes (false).
     struct Actions {
         std::function<std::string_view()> save;
         std::function<void(const std::string& text)> watch;
+        std::function<void(bool choosing)> choosing;
     };
     explicit RecordingFiles(Actions actions);
     RecordingFiles(const RecordingFiles&) = delete;
@@ -37,6 +39,7 @@ class RecordingFiles {
     // PageCallbacks: the player saves the play; a file of `length` bytes is opened to watch.
     static int save(void* files, int);
     static int opened(void* files, int length);
+    static int choosing(void* files, int open);
 
     Actions actions_;
 };

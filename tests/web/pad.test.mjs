@@ -1,0 +1,411 @@
+// The on-screen keys as a game pad, on phones either way up: a tap is one step, a held key
+// repeats within 200 ms and then some 30 times a second, on the page's clock (the recording's
+// times); a finger slid from key to key moves the hold with it; fingers on one key are one; a
+// click that no pointer made presses once; the key held looks pressed. Every control is a
+// finger's size and apart from the next in every layout and state, and upright the panel's
+// lines are legible under the window. The page runs on a clock the test moves.
+import {describe, test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {readFile} from "node:fs/promises";
+import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {look, play, step} from "./steering.mjs";
+
+const phones = [{name: "upright", width: 412, height: 915},
+                {name: "sideways", width: 915, height: 412}];
+
+let server;
+before(async () => {
+    server = await serveSite();
+});
+after(async () => {
+    await server?.close();
+});
+
+// A phone's page with the play just started; `messages` collects its errors.
+async function phonePlay(phone) {
+    const browser = await launchChromium({viewport: {width: phone.width, height: phone.height},
+                                          deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
+    const page = await browser.context.newPage();
+    const messages = [];
+    page.on("pageerror", (error) => messages.push(error.message));
+    await page.clock.install({time: 0});
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    await page.clock.pauseAt(60_000);
+    await page.tap("#box-ok");
+    await waitForPlayStarted(page);
+    const cdp = await page.context().newCDPSession(page);
+    const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
+    return {browser, page, messages, touch};
+}
+
+// A touch point on `key`'s button, `dx` from its centre.
+async function on(page, key, id, dx = 0) {
+    const box = await page.locator(`.touch-key[data-key="${key}"]`).boundingBox();
+    return {x: box.x + box.width / 2 + dx, y: box.y + box.height / 2, id};
+}
+
+// The catcher's place, in keys' steps from the left of the field.
+const catcherAt = async (page) => Math.round((await look(page)).catcher / step);
+
+// The keys held now, by their look's attribute: `expected` once a move sent has reached the
+// page (the browser hands moves on at its next frame), or whatever they are after a second.
+async function held(page, expected) {
+    const now = () => [...document.querySelectorAll(".touch-key[data-held]")]
+        .map((button) => button.dataset.key).join(" ");
+    await page.waitForFunction(({now, expected}) => new Function(`return (${now})()`)() === expected,
+                               {now: now.toString(), expected: expected.join(" ")}, {timeout: 1000})
+        .catch(() => {});
+    const keys = await page.evaluate(now);
+    return keys === "" ? [] : keys.split(" ");
+}
+
+// The times, on the play's clock, at which the saved recording has `code` typed.
+async function keyTimes(page, code) {
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.click("#save-recording")]);
+    const times = [];
+    let time = null;
+    for (const line of (await readFile(await download.path(), "utf8")).split("\n")) {
+        const comment = /^# (\d+) ms$/.exec(line);
+        if (comment) {
+            time = Number(comment[1]);
+        } else if (line === `key ${code}`) {
+            times.push(time);
+        }
+    }
+    return times;
+}
+
+for (const phone of phones) {
+    describe(`the keys as a game pad, ${phone.name}`, () => {
+        test("a tap is one step, a held key repeats within 200 ms and then 30 times a second", async () => {
+            const {browser, page, messages, touch} = await phonePlay(phone);
+            // Paused, so that no drop falls; the keys still move the catcher. From the left
+            // edge there is room for some 58 steps to the right.
+            await page.tap('.touch-key[data-key="p"]');
+            const four = await on(page, "4", 1);
+            await touch("touchStart", [four]);
+            await page.clock.runFor(3000);
+            await touch("touchEnd", []);
+            const edge = await catcherAt(page);
+
+            const six = await on(page, "6", 1);
+            for (const [what, press] of [
+                ["a touch start and end", async () => {
+                    await touch("touchStart", [six]);
+                    await touch("touchEnd", []);
+                }],
+                ["a touch held 100 ms", async () => {
+                    await touch("touchStart", [six]);
+                    await page.clock.runFor(100);
+                    await touch("touchEnd", []);
+                }],
+                ["playwright's tap", () => page.tap('.touch-key[data-key="6"]')],
+            ]) {
+                const before = await catcherAt(page);
+                await press();
+                await page.clock.runFor(1000);
+                assert.equal(await catcherAt(page) - before, 1, what);
+            }
+
+            // Held: the second step follows within 200 ms of the page's clock.
+            const start = await catcherAt(page);
+            await touch("touchStart", [six]);
+            assert.equal(await catcherAt(page), start + 1, "no step at once");
+            await page.clock.runFor(200);
+            assert.equal(await catcherAt(page), start + 2, "no repeat within 200 ms");
+            await page.clock.runFor(1000);
+            const second = await catcherAt(page) - start - 2;
+            assert.ok(second >= 29 && second <= 31, `${second} steps in the next second`);
+            await touch("touchEnd", []);
+            await page.clock.runFor(1000);
+            assert.equal(await catcherAt(page) - start - 2, second, "it moved after the lift");
+            assert.ok(start - 3 - edge < 58, "the catcher reached the right edge");
+
+            // The recording's times: the taps one key each, the hold's first repeat within
+            // 200 ms, the rest some 33 ms apart.
+            const times = await keyTimes(page, 54);
+            assert.equal(times.length, 3 + 2 + second);
+            const hold = times.slice(3);
+            assert.ok(hold[1] - hold[0] <= 200, `the first repeat after ${hold[1] - hold[0]} ms`);
+            const gaps = hold.slice(2).map((time, i) => time - hold[i + 1]);
+            assert.ok(gaps.every((gap) => gap >= 32 && gap <= 35), `repeats ${gaps.join(" ")} ms apart`);
+            assert.deepEqual(messages, []);
+            await browser.close();
+        });
+
+        test("a finger slid from key to key moves the hold; fingers on one key are one", async () => {
+            const {browser, page, messages, touch} = await phonePlay(phone);
+            await page.tap('.touch-key[data-key="p"]');
+            const middle = await catcherAt(page);
+
+            // From "4" to "6" without lifting: "4" lets go and "6" is held, at once.
+            await touch("touchStart", [await on(page, "4", 1)]);
+            await page.clock.runFor(300);
+            assert.deepEqual(await held(page, ["4"]), ["4"]);
+            const left = await catcherAt(page);
+            assert.ok(middle - left >= 5, `${middle - left} steps left`);
+            await touch("touchMove", [await on(page, "4", 1, 20)]);
+            assert.deepEqual(await held(page, ["4"]), ["4"], "a move within the key let go");
+            await touch("touchMove", [await on(page, "6", 1)]);
+            assert.deepEqual(await held(page, ["6"]), ["6"]);
+            assert.equal(await catcherAt(page), left + 1, "6 did not step at once");
+            await page.clock.runFor(300);
+            const right = await catcherAt(page);
+            assert.ok(right - left >= 5, `${right - left} steps right`);
+            // Off every key, nothing is held; back on one, it is held again.
+            await touch("touchMove", [{...await on(page, "6", 1), y: 2}]);
+            assert.deepEqual(await held(page, []), []);
+            await page.clock.runFor(500);
+            assert.equal(await catcherAt(page), right, "it moved off the keys");
+            await touch("touchMove", [await on(page, "4", 1)]);
+            assert.deepEqual(await held(page, ["4"]), ["4"]);
+            await touch("touchEnd", []);
+            assert.deepEqual(await held(page, []), []);
+            const lifted = await catcherAt(page);
+            await page.clock.runFor(500);
+            assert.equal(await catcherAt(page), lifted, "it moved after the lift");
+
+            // Two fingers on "4" move it as one does; it goes on while one stays.
+            const pace = async (fingers) => {
+                const before = await catcherAt(page);
+                await touch("touchStart", fingers.slice(0, 1));
+                await touch("touchStart", fingers);
+                await page.clock.runFor(500);
+                const steps = before - await catcherAt(page);
+                await touch("touchEnd", []);
+                return steps;
+            };
+            await touch("touchStart", [await on(page, "6", 1)]);
+            await page.clock.runFor(2000);
+            await touch("touchEnd", []);
+            const one = await pace([await on(page, "4", 1)]);
+            const two = await pace([await on(page, "4", 1, -30), await on(page, "4", 2, 30)]);
+            assert.equal(two, one, "two fingers moved it faster");
+            await touch("touchStart", [await on(page, "6", 1, -30)]);
+            await touch("touchStart", [await on(page, "6", 1, -30), await on(page, "6", 2, 30)]);
+            await touch("touchEnd", [await on(page, "6", 2, 30)]);
+            assert.deepEqual(await held(page, ["6"]), ["6"], "one finger lifted let go");
+            const still = await catcherAt(page);
+            await page.clock.runFor(300);
+            assert.ok(await catcherAt(page) > still, "one finger left held nothing");
+            await touch("touchEnd", []);
+            assert.deepEqual(messages, []);
+            await browser.close();
+        });
+
+        test("a held key looks pressed; a hidden page or a cancelled touch lets go", async () => {
+            const {browser, page, messages, touch} = await phonePlay(phone);
+            await page.tap('.touch-key[data-key="p"]');
+            const look = () => page.evaluate(() => {
+                const style = getComputedStyle(document.querySelector('.touch-key[data-key="6"]'));
+                return [style.backgroundColor, style.boxShadow, style.borderTopStyle].join(" / ");
+            });
+            const up = await look();
+            await touch("touchStart", [await on(page, "6", 1)]);
+            assert.deepEqual(await held(page, ["6"]), ["6"]);
+            const down = await look();
+            assert.notEqual(down, up, "held, it looks the same");
+            await touch("touchEnd", []);
+            assert.equal(await look(), up);
+
+            for (const [what, end] of [
+                ["a cancelled touch", () => touch("touchCancel", [])],
+                ["a hidden page", () => page.evaluate(() => {
+                    Object.defineProperty(document, "hidden", {value: true, configurable: true});
+                    document.dispatchEvent(new Event("visibilitychange"));
+                })],
+            ]) {
+                await touch("touchStart", [await on(page, "4", 1)]);
+                await page.clock.runFor(300);
+                await end();
+                assert.deepEqual(await held(page, []), [], what);
+                const at = await catcherAt(page);
+                await page.clock.runFor(500);
+                assert.equal(await catcherAt(page), at, `it moved after ${what}`);
+                if (what !== "a cancelled touch") {
+                    await touch("touchEnd", []);
+                }
+            }
+            assert.deepEqual(messages, []);
+            await browser.close();
+        });
+    });
+}
+
+test("a click that no pointer made presses the key once; a pointer's press types once", async () => {
+    const {browser, page, messages} = await phonePlay(phones[0]);
+    await page.tap('.touch-key[data-key="p"]');
+    const six = '.touch-key[data-key="6"]';
+    for (const [what, press, steps] of [
+        ["click()", () => page.evaluate((six) => document.querySelector(six).click(), six), 1],
+        ["Enter on the focused key", async () => {
+            await page.focus(six);
+            await page.keyboard.press("Enter");
+        }, 1],
+        ["Space on the focused key", async () => {
+            await page.focus(six);
+            await page.keyboard.press(" ");
+        }, 1],
+        ["a mouse's click", async () => {
+            const box = await page.locator(six).boundingBox();
+            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        }, 1],
+        ["a tap", () => page.tap(six), 1],
+        ["two clicks", () => page.evaluate((six) => {
+            document.querySelector(six).click();
+            document.querySelector(six).click();
+        }, six), 2],
+    ]) {
+        const before = await catcherAt(page);
+        await press();
+        await page.clock.runFor(1000);
+        assert.equal(await catcherAt(page) - before, steps, what);
+    }
+    assert.deepEqual(messages, []);
+    await browser.close();
+});
+
+// Every control the page shows and the texts in them, with their boxes.
+const controls = (page) => page.evaluate(() => {
+    const shown = (element) => element.getClientRects().length > 0;
+    return [...document.querySelectorAll("button")].filter(shown).map((button) => {
+        const box = button.getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(button);
+        const text = range.getBoundingClientRect();
+        return {what: button.id || button.dataset.key, box: box.toJSON(), text: text.toJSON()};
+    });
+});
+
+function assertFingerSized(found, where) {
+    assert.ok(found.length > 0, where);
+    for (const {what, box, text} of found) {
+        assert.ok(box.width >= 48 && box.height >= 48, `${where}: ${what} is ${box.width} × ${box.height}`);
+        assert.ok(text.left >= box.left && text.right <= box.right && text.top >= box.top &&
+                  text.bottom <= box.bottom, `${where}: ${what}'s text is out of its button`);
+    }
+    for (const [i, a] of found.entries()) {
+        for (const b of found.slice(i + 1)) {
+            const apart = Math.max(a.box.left - b.box.right, b.box.left - a.box.right,
+                                   a.box.top - b.box.bottom, b.box.top - a.box.bottom);
+            assert.ok(apart >= 8, `${where}: ${a.what} and ${b.what} are ${apart} px apart`);
+        }
+    }
+}
+
+describe("every control is a finger's size and 8 px from the next", () => {
+    for (const screen of [...phones, {name: "on a desktop", width: 1280, height: 800, desktop: true}]) {
+        test(`${screen.name}: at the box, playing, after the end, watching and at its end`, async () => {
+            const browser = await launchChromium(screen.desktop ? {viewport: {width: 1280, height: 800}} :
+                {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: 2.625,
+                 hasTouch: true, isMobile: true});
+            const page = await browser.context.newPage();
+            const messages = [];
+            page.on("pageerror", (error) => messages.push(error.message));
+            await page.clock.install({time: 0});
+            await page.goto(server.url);
+            await page.waitForSelector("#box[open]");
+            assertFingerSized((await controls(page)).filter(({what}) => what === "box-ok"), "at the box");
+            await page.clock.pauseAt(60_000);
+            await page.keyboard.press("Enter");
+            await waitForPlayStarted(page);
+            for (const key of "4466") {
+                await page.clock.runFor(600);
+                await page.keyboard.type(key);
+            }
+            assertFingerSized(await controls(page), "playing");
+            // Played to the end: "Nová hra" among the rest.
+            await play(page, () => page.isVisible("#new-play"), false, 30_000);
+            assert.equal(await page.isVisible("#new-play"), true);
+            assertFingerSized(await controls(page), "after the end");
+
+            const [download] = await Promise.all([page.waitForEvent("download"),
+                                                  page.click("#save-recording")]);
+            await page.setInputFiles("#recording-file", {name: "r.txt", mimeType: "text/plain",
+                                                         buffer: await readFile(await download.path())});
+            await page.waitForSelector("#watch-controls:not([hidden])");
+            await page.clock.runFor(1000);
+            assertFingerSized(await controls(page), "watching");
+            await page.evaluate(() => { document.getElementById("watch-pause").textContent = "Pokračovat"; });
+            assertFingerSized(await controls(page), "watching, paused");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.clock.runFor(20_000);
+            assert.match(await page.textContent("#watch-status"), /^Konec záznamu/);
+            assertFingerSized(await controls(page), "at the watching's end");
+            // All of it in view, nothing scrolled.
+            for (const {what, box} of await controls(page)) {
+                assert.ok(box.right <= screen.width && box.bottom <= screen.height, `${what} out of view`);
+            }
+            assert.deepEqual(messages, []);
+            await browser.close();
+        });
+    }
+});
+
+test("upright, the panel's lines are read out under the window, legible, as the panel changes", async () => {
+    const {browser, page, messages} = await phonePlay(phones[0]);
+    const readout = () => page.evaluate(() => {
+        const lines = [...document.querySelectorAll("#panel-readout [data-panel]")];
+        const canvas = document.getElementById("lapkor").getBoundingClientRect();
+        const keys = Math.min(...[...document.querySelectorAll(".touch-key")]
+                                  .map((key) => key.getBoundingClientRect().top));
+        return {
+            texts: lines.map((line) => line.textContent),
+            sizes: lines.map((line) => parseFloat(getComputedStyle(line).fontSize)),
+            between: lines.every((line) => {
+                const box = line.getBoundingClientRect();
+                return box.height > 0 && box.top >= canvas.bottom && box.bottom <= keys;
+            }),
+            hidden: document.getElementById("panel-readout").getAttribute("aria-hidden"),
+        };
+    });
+    const start = await readout();
+    assert.deepEqual(start.texts, ["skóre : 0", "level : 1", "odkryl jsi : 0 % obrázku"]);
+    assert.ok(start.sizes.every((size) => size >= 16), `${start.sizes} px`);
+    assert.ok(start.between, "the lines are not between the window and the keys");
+    // The live region says the same to a screen reader.
+    assert.equal(start.hidden, "true");
+
+    // Playing: the score and the level shown follow the panel, change by change, as the
+    // live region says them (a miss takes a point off).
+    await page.evaluate(() => {
+        globalThis.said = {score: "skóre : 0", level: "level : 1"};
+        const region = document.getElementById("announcement");
+        new MutationObserver(() => {
+            for (const part of region.textContent.split(", ")) {
+                said[part.startsWith("skóre") ? "score" : part.startsWith("level") ? "level" : "banner"] = part;
+            }
+        }).observe(region, {childList: true, characterData: true, subtree: true});
+    });
+    const scores = [];
+    const taken = await play(page, async () => {
+        const {texts} = await readout();
+        const said = await page.evaluate(() => said);
+        assert.deepEqual(texts.slice(0, 2), [said.score, said.level]);
+        if (scores.at(-1) !== texts[0]) {
+            scores.push(texts[0]);
+        }
+        return scores.length >= 4;
+    }, true, 30_000);
+    assert.ok(taken < 30_000, `the score shown went ${scores.join(", ")}`);
+    assert.equal(scores[1], "skóre : 1");
+    assert.deepEqual(messages, []);
+    await browser.close();
+});
+
+test("the read-out is only where the window is small: not sideways, not on a desktop", async () => {
+    for (const options of [{viewport: {width: 915, height: 412}, hasTouch: true, isMobile: true},
+                           {viewport: {width: 1280, height: 800}}]) {
+        const browser = await launchChromium(options);
+        const page = await browser.context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector("#box[open]");
+        assert.equal(await page.isVisible("#panel-readout"), false, JSON.stringify(options.viewport));
+        await browser.close();
+    }
+});

@@ -33,12 +33,18 @@ std::optional<std::string> notText(const std::string& bytes) {
         if (lead == 0) {
             return "a NUL byte" + at(i);
         }
-        // The bytes that follow a lead byte, and the least code point it may start, so that
-        // overlong forms are refused as UTF-8 refuses them.
-        const std::size_t more = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1
-                               : lead >= 0xE0 && lead < 0xF0               ? 2
-                               : lead >= 0xF0 && lead < 0xF5               ? 3
-                                                                           : 4;
+        // The bytes that follow a lead byte (4: no lead byte), so that overlong forms and
+        // stray continuations are refused as UTF-8 refuses them.
+        std::size_t more = 4;
+        if (lead < 0x80) {
+            more = 0;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            more = 2;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            more = 3;
+        }
         if (more == 4 || bytes.size() - i <= more) {
             return "not UTF-8" + at(i);
         }
@@ -63,8 +69,8 @@ std::optional<std::string> notText(const std::string& bytes) {
 
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
     lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::opened,
-                              &RecordingFiles::choosing, this,
-                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
+                              &RecordingFiles::choosing, this, replay::PlaybackClock::kSlowest,
+                              replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {

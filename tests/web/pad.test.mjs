@@ -378,14 +378,14 @@ test("upright, the panel's lines are read out under the window, legible, as the 
         const region = document.getElementById("announcement");
         new MutationObserver(() => {
             for (const part of region.textContent.split(", ")) {
-                said[part.startsWith("skóre") ? "score" : part.startsWith("level") ? "level" : "banner"] = part;
+                globalThis.said[part.startsWith("skóre") ? "score" : part.startsWith("level") ? "level" : "banner"] = part;
             }
         }).observe(region, {childList: true, characterData: true, subtree: true});
     });
     const scores = [];
     const taken = await play(page, async () => {
         const {texts} = await readout();
-        const said = await page.evaluate(() => said);
+        const said = await page.evaluate(() => globalThis.said);
         assert.deepEqual(texts.slice(0, 2), [said.score, said.level]);
         if (scores.at(-1) !== texts[0]) {
             scores.push(texts[0]);

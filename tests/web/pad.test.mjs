@@ -50,13 +50,12 @@ const catcherAt = async (page) => Math.round((await look(page)).catcher / step);
 // The keys held now, by their look's attribute: `expected` once a move sent has reached the
 // page (the browser hands moves on at its next frame), or whatever they are after 5 s.
 async function held(page, expected) {
-    const now = () => [...document.querySelectorAll(".touch-key[data-held]")]
-        .map((button) => button.dataset.key).join(" ");
-    await page.waitForFunction(({now, expected}) => new Function(`return (${now})()`)() === expected,
-                               {now: now.toString(), expected: expected.join(" ")}, {timeout: 5000})
+    const now = () => page.evaluate(() => [...document.querySelectorAll(".touch-key[data-held]")]
+        .map((button) => button.dataset.key));
+    await page.waitForFunction((expected) => [...document.querySelectorAll(".touch-key[data-held]")]
+        .map((button) => button.dataset.key).join(" ") === expected, expected.join(" "), {timeout: 5000})
         .catch(() => {});
-    const keys = await page.evaluate(now);
-    return keys === "" ? [] : keys.split(" ");
+    return now();
 }
 
 // The times, on the play's clock, at which the saved recording has `code` typed.

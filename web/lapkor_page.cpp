@@ -30,6 +30,7 @@
 extern "C" {
 void lapkor_check_touch_keys(const std::int16_t* keys, int count);
 void lapkor_announce(const char* text);
+void lapkor_show_panel(const char* score, const char* level, const char* share);
 void lapkor_offer_new_play(int offered);
 }
 
@@ -39,6 +40,7 @@ namespace {
 struct Panel {
     std::string score;
     std::string level;
+    std::string share;
     bool paused = false;
     bool lost = false;
     bool won = false;
@@ -46,6 +48,8 @@ struct Panel {
     explicit Panel(const forms::Scene& scene)
         : score(scene[window::Label3].caption() + " " + scene[window::Label1].caption()),
           level(scene[window::Label4].caption() + " " + scene[window::Label5].caption()),
+          share(scene[window::Label14].caption() + " " + scene[window::Label15].caption() + " " +
+                scene[window::Label16].caption()),
           paused(scene[window::Label24].visible()),
           lost(scene[window::Label2].visible()),
           won(scene[window::Label13].visible()) {}
@@ -53,9 +57,12 @@ struct Panel {
 
 // Says what changed on the panel since it was last read, and nothing while nothing did; a
 // banner that goes away empties the region, so that the same banner shown again is said again.
+// The page's read-out of the panel, for a window too small to read it in, follows it.
 class PanelAnnouncer {
   public:
-    explicit PanelAnnouncer(const forms::Scene& scene) : scene_(scene), last_(scene) {}
+    explicit PanelAnnouncer(const forms::Scene& scene) : scene_(scene), last_(scene) {
+        show(last_);
+    }
 
     void changed() {
         const Panel now(scene_);
@@ -76,10 +83,17 @@ class PanelAnnouncer {
             lapkor_announce(text.c_str());
         }
         lapkor_offer_new_play(now.lost || now.won ? 1 : 0);
+        if (now.score != last_.score || now.level != last_.level || now.share != last_.share) {
+            show(now);
+        }
         last_ = now;
     }
 
   private:
+    static void show(const Panel& panel) {
+        lapkor_show_panel(panel.score.c_str(), panel.level.c_str(), panel.share.c_str());
+    }
+
     const forms::Scene& scene_;
     Panel last_;
 };
@@ -127,7 +141,8 @@ struct Game {
     Game()
         : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
                  .share = [this] { return shared(); },
-                 .watch = [this](const std::string& text) { watch(text); }}) {}
+                 .watch = [this](const std::string& text) { watch(text); },
+                 .choosing = [this](bool choosing) { page.standStill(choosing); }}) {}
 
     // A page opened with a link to a play watches it; a bad link is refused and the page plays
     // as if opened plainly.

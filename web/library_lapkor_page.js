@@ -23,4 +23,15 @@ mergeInto(LibraryManager.library, {
     lapkor_offer_new_play: function(offered) {
         Module["page"]["newPlay"].hidden = !offered;
     },
+    // void lapkor_show_panel(const char* score, const char* level, const char* share)
+    // The panel's lines as text on the page (its elements with `data-panel`, beside the live
+    // region), legible where the window is drawn small; screen readers hear the live region.
+    lapkor_show_panel: function(score, level, share) {
+        const lines = {score: UTF8ToString(score), level: UTF8ToString(level),
+                       share: UTF8ToString(share)};
+        for (const line of Module["page"]["announcement"].parentElement
+                 .querySelectorAll("[data-panel]")) {
+            line.textContent = lines[line.dataset.panel];
+        }
+    },
 });

@@ -2,16 +2,19 @@
 // `page.recordings`, made by web/watch.js.
 mergeInto(LibraryManager.library, {
     // void lapkor_connect_recordings(PageCallback save, PageCallback share, PageCallback opened,
-    //                                void* files, int slowest, int fastest)
+    //                                PageCallback choosing, void* files, int slowest,
+    //                                int fastest)
     // The buttons work from now on: `save` is called with the files when the player saves the
-    // play, `share` when they share it, `opened` with the length of a file opened to watch. The
-    // watching's speeds, as powers of two, run from `slowest` to `fastest`.
+    // play, `share` when they share it, `opened` with the length of a file opened to watch,
+    // `choosing` with 1 when the file chooser opens and 0 when it closes. The watching's
+    // speeds, as powers of two, run from `slowest` to `fastest`.
     lapkor_connect_recordings__deps: ["$lapkorCall"],
-    lapkor_connect_recordings: function(save, share, opened, files, slowest, fastest) {
+    lapkor_connect_recordings: function(save, share, opened, choosing, files, slowest, fastest) {
         Module["page"]["recordings"].connect({
             save: () => lapkorCall(save, files, 0),
             share: () => lapkorCall(share, files, 0),
             opened: (length) => lapkorCall(opened, files, length),
+            choosing: (open) => lapkorCall(choosing, files, open ? 1 : 0),
         }, {slowest, fastest});
     },
     // void lapkor_offer_saving()

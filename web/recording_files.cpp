@@ -1,5 +1,7 @@
 #include "web/recording_files.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "forms/web/page_callback.h"
@@ -8,8 +10,8 @@
 // In library_recording_files.js.
 extern "C" {
 void lapkor_connect_recordings(forms::web::PageCallback save, forms::web::PageCallback share,
-                               forms::web::PageCallback opened, void* files, int slowest,
-                               int fastest);
+                               forms::web::PageCallback opened, forms::web::PageCallback choosing,
+                               void* files, int slowest, int fastest);
 void lapkor_share_link(const char* fragment, const char* text);
 int lapkor_page_link_length();
 void lapkor_take_page_link(char* into);
@@ -24,10 +26,55 @@ void lapkor_stop_watching();
 
 namespace page {
 
+namespace {
+
+// Why `bytes` is no text at all (a NUL byte, or not UTF-8), if it is not: such a file is no
+// recording as a whole, whatever its first line seems to say.
+std::optional<std::string> notText(const std::string& bytes) {
+    const auto at = [](std::size_t i) { return " at byte " + std::to_string(i + 1); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead == 0) {
+            return "a NUL byte" + at(i);
+        }
+        // The bytes that follow a lead byte (4: no lead byte), so that overlong forms and
+        // stray continuations are refused as UTF-8 refuses them.
+        std::size_t more = 4;
+        if (lead < 0x80) {
+            more = 0;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            more = 1;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            more = 2;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            more = 3;
+        }
+        if (more == 4 || bytes.size() - i <= more) {
+            return "not UTF-8" + at(i);
+        }
+        char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+        for (std::size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return "not UTF-8" + at(i);
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) {
+            return "not UTF-8" + at(i);
+        }
+        i += more + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
     lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::share,
-                              &RecordingFiles::opened, this, replay::PlaybackClock::kSlowest,
-                              replay::PlaybackClock::kFastest);
+                              &RecordingFiles::opened, &RecordingFiles::choosing, this,
+                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {
@@ -77,7 +124,17 @@ int RecordingFiles::share(void* files, int) {
 int RecordingFiles::opened(void* files, int length) {
     std::string text(static_cast<std::size_t>(length), '\0');
     lapkor_take_opened(text.data());
-    static_cast<RecordingFiles*>(files)->actions_.watch(text);
+    auto& self = *static_cast<RecordingFiles*>(files);
+    if (const auto problem = notText(text)) {
+        self.refuse({.line = 0, .problem = "not a recording: not text (" + *problem + ")"});
+        return 0;
+    }
+    self.actions_.watch(text);
+    return 0;
+}
+
+int RecordingFiles::choosing(void* files, int open) {
+    static_cast<RecordingFiles*>(files)->actions_.choosing(open != 0);
     return 0;
 }
 

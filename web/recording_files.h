@@ -23,11 +23,13 @@ class RecordingFiles {
         std::string text;
     };
     // `save` gives the play's recording so far, `share` it as a link; `watch` is handed an
-    // opened file's text.
+    // opened file's text; `choosing` is told when the file chooser opens (true) and closes
+    // (false).
     struct Actions {
         std::function<std::string_view()> save;
         std::function<Shared()> share;
         std::function<void(const std::string& text)> watch;
+        std::function<void(bool choosing)> choosing;
     };
     explicit RecordingFiles(Actions actions);
     RecordingFiles(const RecordingFiles&) = delete;
@@ -53,6 +55,7 @@ class RecordingFiles {
     static int save(void* files, int);
     static int share(void* files, int);
     static int opened(void* files, int length);
+    static int choosing(void* files, int open);
 
     Actions actions_;
 };

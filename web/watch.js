@@ -83,8 +83,24 @@ function makeLapkorRecordings() {
             }
             actions = connected;
             const picker = element("recording-file");
-            button("watch-recording", () => picker.click());
+            // The play stands still while the chooser is open, and goes on when it closes
+            // with nothing chosen: a cancel, or where that is not told, the focus back.
+            let choosing = false;
+            const chosen = () => {
+                if (choosing) {
+                    choosing = false;
+                    actions.choosing(false);
+                }
+            };
+            button("watch-recording", () => {
+                choosing = true;
+                actions.choosing(true);
+                picker.click();
+            });
+            picker.addEventListener("cancel", chosen);
+            addEventListener("focus", chosen);
             picker.addEventListener("change", () => {
+                chosen();
                 open(picker.files[0]);
                 picker.value = "";
             });
@@ -175,6 +191,10 @@ function makeLapkorRecordings() {
             document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = true; });
             element("watch-controls").hidden = false;
             element("watch-pause").textContent = paused ? "Pokračovat" : "Pozastavit";
+            // At the end only "Konec" still acts.
+            for (const id of ["watch-pause", "watch-slower", "watch-faster"]) {
+                element(id).disabled = finished;
+            }
             element("watch-speed").textContent = speeds.get(speed);
             element("watch-status").textContent =
                 finished ? `Konec záznamu (řádek ${line})` :

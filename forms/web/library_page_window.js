@@ -7,11 +7,9 @@ mergeInto(LibraryManager.library, {
     // types); and Escape, which ends the watching of a recording. `typed` gets the character
     // and answers 1 where the browser is to be kept from acting on it.
     //
-    // The touch buttons (`page.touchKeys`, each typing its `data-key`) type their character
-    // when a finger or the pointer goes down on them and, held, repeat it as a keyboard does,
-    // until it lifts or leaves the button; each finger on its own. The implicit capture of a
-    // touch is released so that leaving the button is seen. They never take the focus, so the
-    // keyboard goes on reaching the game, and a press never selects, zooms or opens a menu.
+    // The touch buttons (`page.touchKeys`, each typing its `data-key`, see below) never take
+    // the focus, so the keyboard goes on reaching the game, and a press never selects, zooms or
+    // opens a menu.
     lapkor_listen_for_keys__deps: ["$lapkorCall"],
     lapkor_listen_for_keys: function(typed, window) {
         const type = (text) => lapkorCall(typed, window, text.charCodeAt(0)) !== 0;
@@ -23,34 +21,94 @@ mergeInto(LibraryManager.library, {
                 event.preventDefault();
             }
         });
-        const firstRepeatMs = 500, repeatMs = 1000 / 30;
-        const held = new Map();  // pointer id: the timer of its next repeat
-        const lift = (event) => {
-            clearTimeout(held.get(event.pointerId));
-            held.delete(event.pointerId);
+        // The touch buttons are a game pad. A key is held while at least one pointer is on
+        // it (several fingers on one key are one press); held, it types at once, again after
+        // firstRepeatMs and then every repeatMs, and looks pressed (`data-held`). A finger
+        // slid onto another key lets go of the first and holds the second; slid off every
+        // key, lifted or cancelled, it holds nothing. A click that no pointer press typed (a
+        // keyboard, an assistive technology) types the key once.
+        const firstRepeatMs = 170, repeatMs = 1000 / 30;
+        const keys = Module["page"]["touchKeys"];
+        const on = new Map();  // pointer id, for pointers that went down on a key: its key or null
+        const repeats = new Map();  // held key: the timer of its next repeat
+        const holders = (button) => [...on.values()].filter((held) => held === button).length;
+        const hold = (button) => {
+            type(button.dataset.key);
+            button.dataset.held = "";
+            repeats.set(button, setTimeout(() => {
+                type(button.dataset.key);
+                repeats.set(button, setInterval(() => type(button.dataset.key), repeatMs));
+            }, firstRepeatMs));
         };
-        for (const button of Module["page"]["touchKeys"]) {
-            const key = button.dataset.key;
+        const letGo = (button) => {
+            clearTimeout(repeats.get(button));
+            repeats.delete(button);
+            delete button.dataset.held;
+        };
+        // Moves `pointer` onto `button` (null: onto no key, undefined: lifted).
+        const moveTo = (pointer, button) => {
+            const before = on.has(pointer) ? on.get(pointer) : null;
+            if (button === undefined) {
+                on.delete(pointer);
+            } else {
+                on.set(pointer, button);
+            }
+            if (before === (button || null)) {
+                return;
+            }
+            if (before && holders(before) === 0) {
+                letGo(before);
+            }
+            if (button && holders(button) === 1) {
+                hold(button);
+            }
+        };
+        const keyAt = (x, y) => {
+            const under = document.elementFromPoint(x, y);
+            const button = under && under.closest(".touch-key");
+            return keys.includes(button) && !button.hidden ? button : null;
+        };
+        // Clicks a pointer made follow its press, which typed already.
+        const pressedBy = new Set();  // keys a pointer went down on since their last click
+        for (const button of keys) {
             button.addEventListener("pointerdown", (event) => {
                 event.preventDefault();
+                // A touch is captured by the key it starts on; released, it is seen leaving.
                 if (button.hasPointerCapture(event.pointerId)) {
                     button.releasePointerCapture(event.pointerId);
                 }
-                lift(event);
-                type(key);
-                held.set(event.pointerId, setTimeout(() => {
-                    type(key);
-                    held.set(event.pointerId, setInterval(() => type(key), repeatMs));
-                }, firstRepeatMs));
+                pressedBy.add(button);
+                moveTo(event.pointerId, button);
             });
-            for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
-                button.addEventListener(end, lift);
-            }
+            button.addEventListener("click", (event) => {
+                const byPointer = typeof event.pointerType === "string"
+                    ? event.pointerType !== "" : pressedBy.has(button);
+                pressedBy.delete(button);
+                if (!byPointer) {
+                    type(button.dataset.key);
+                }
+            });
             button.addEventListener("contextmenu", (event) => event.preventDefault());
         }
+        addEventListener("pointermove", (event) => {
+            if (on.has(event.pointerId)) {
+                moveTo(event.pointerId, keyAt(event.clientX, event.clientY));
+            }
+        });
+        for (const end of ["pointerup", "pointercancel"]) {
+            addEventListener(end, (event) => moveTo(event.pointerId, undefined));
+        }
+        // A press that lifts off its key makes no click there.
+        addEventListener("pointerup", (event) => {
+            for (const button of pressedBy) {
+                if (keyAt(event.clientX, event.clientY) !== button) {
+                    pressedBy.delete(button);
+                }
+            }
+        });
         document.addEventListener("visibilitychange", () => {
-            held.forEach((timer) => clearTimeout(timer));
-            held.clear();
+            on.clear();
+            repeats.forEach((timer, button) => letGo(button));
         });
     },
 

@@ -24,7 +24,8 @@ PageWindow::PageWindow(const FormDesign& design, BrowserClock& clock)
           }
       }) {
     lapkor_listen_for_keys(&PageWindow::typed, this);
-    if (lapkor_listen_for_visibility(&PageWindow::visibilityChanged, this) != 0) {
+    pageHidden_ = lapkor_listen_for_visibility(&PageWindow::visibilityChanged, this) != 0;
+    if (pageHidden_) {
         clock_.hide();
     }
 }
@@ -60,18 +61,28 @@ int PageWindow::typed(void* window, int character) {
     return taken ? 1 : 0;
 }
 
+void PageWindow::standStill(bool still) {
+    heldStill_ = still;
+    followStillness();
+}
+
 int PageWindow::visibilityChanged(void* window, int hidden) {
     auto& self = *static_cast<PageWindow*>(window);
-    if (hidden != 0) {
-        self.clock_.hide();
+    self.pageHidden_ = hidden != 0;
+    self.followStillness();
+    return 0;
+}
+
+void PageWindow::followStillness() {
+    if (pageHidden_ || heldStill_) {
+        clock_.hide();
     } else {
-        self.clock_.show();
+        clock_.show();
     }
     // Still at its box, the play has no timer running to follow the clock.
-    if (self.started_) {
-        self.timers_->rearm();
+    if (started_) {
+        timers_->rearm();
     }
-    return 0;
 }
 
 void PageWindow::afterEvent() {

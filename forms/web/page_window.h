@@ -33,6 +33,9 @@ class PageWindow {
     void start();
     // The first frame, then the wake-ups and the keys.
     void run();
+    // While `still`, the play stands still as on a hidden page (a file chooser is open over
+    // it), and goes on from there after.
+    void standStill(bool still);
 
   private:
     // PageCallbacks. A character typed: whether the page should keep the browser from acting
@@ -40,6 +43,9 @@ class PageWindow {
     static int typed(void* window, int character);
     // The page hidden (1) or shown again (0): the clock stops or goes on.
     static int visibilityChanged(void* window, int hidden);
+    // The clock stands still while the page is hidden or standStill holds it, and the
+    // timers follow it.
+    void followStillness();
     // Draws again what the event changed, and follows any change of the timers.
     void afterEvent();
     // Draws `region` (logical pixels), or everything when it is empty.
@@ -51,6 +57,8 @@ class PageWindow {
     CanvasTarget canvas_;
     std::optional<TimerDriver> timers_;
     bool started_ = false;
+    bool pageHidden_ = false;
+    bool heldStill_ = false;
 };
 
 }  // namespace forms::web

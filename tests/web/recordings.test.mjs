@@ -108,8 +108,18 @@ test("a file that is no recording is refused with its line, and the play goes on
          said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 4.",
          detail: "random number '2' is not in [0, 1)"},
         {text: "", said: "Soubor „bad.txt“ není záznam hry.", detail: "not a recording: it has no 'load'"},
-        {text: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 1.",
-         detail: "unknown command '\\x89PNG'"},
+        // What is no text at all is no recording, whatever its first line.
+        {text: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), said: "Soubor „bad.txt“ není záznam hry.",
+         detail: "not a recording: not text (not UTF-8 at byte 1)"},
+        {text: "# 0 ms\nload\0\n", said: "Soubor „bad.txt“ není záznam hry.",
+         detail: "not a recording: not text (a NUL byte at byte 12)"},
+        {text: Buffer.concat([Buffer.from("# 0 ms\nload\n# 130 ms\ntimer1\n"), Buffer.from([0xc3, 0x28, 0x0a])]),
+         said: "Soubor „bad.txt“ není záznam hry.", detail: "not a recording: not text (not UTF-8 at byte 29)"},
+        {text: Buffer.from([0xed, 0xa0, 0x80, 0x0a]), said: "Soubor „bad.txt“ není záznam hry.",
+         detail: "not a recording: not text (not UTF-8 at byte 1)"},
+        // Czech text is text: its line is wrong.
+        {text: "# 0 ms\nload\nžluťoučký kůň\n", said: "Soubor „bad.txt“ nejde přehrát: chyba na řádku 3.",
+         detail: "unknown command 'žluťoučký'"},
     ];
     for (const {text, said, detail} of cases) {
         await open(page, "bad.txt", text);
@@ -146,4 +156,68 @@ test("a recording dropped on the page is watched, and Escape starts a new play",
     assert.equal(await page.isHidden("#watch-controls"), true);
     assert.deepEqual(messages, []);
     await page.close();
+});
+
+test("the play stands still while the file chooser is open, and goes on when it closes unchosen", async () => {
+    const {page, messages} = await startPlay(browser, server.url);
+    await page.clock.runFor(2500);
+    for (const close of [
+        // The chooser says it was cancelled; or, where it does not, the window has the focus back.
+        () => page.dispatchEvent("#recording-file", "cancel"),
+        () => page.evaluate(() => dispatchEvent(new FocusEvent("focus"))),
+    ]) {
+        const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#watch-recording")]);
+        assert.ok(chooser.isMultiple() === false);
+        const before = await canvasRgb(page);
+        await page.clock.runFor(5000);
+        assert.ok((await canvasRgb(page)).rgb.equals(before.rgb), "a tick ran while choosing");
+        await close();
+        await page.clock.runFor(1000);
+        assert.ok(!(await canvasRgb(page)).rgb.equals(before.rgb), "the play stood still after the chooser");
+    }
+    // A file chosen is watched.
+    const recording = await save(page);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#watch-recording")]);
+    await page.clock.runFor(3000);
+    await chooser.setFiles({name: "r.txt", mimeType: "text/plain", buffer: Buffer.from(recording.text)});
+    await page.waitForSelector("#watch-controls:not([hidden])");
+    assert.deepEqual(messages, []);
+    await page.close();
+});
+
+test("at the end of a recording only what still acts is enabled", async () => {
+    const {page, messages} = await startPlay(browser, server.url);
+    await playSomeSeconds(page);
+    const recording = await save(page);
+    await open(page, recording.name, recording.text);
+    await page.waitForSelector("#watch-controls:not([hidden])");
+    const enabled = () => page.evaluate(() => Object.fromEntries(
+        [...document.querySelectorAll("#watch-controls button")].map((button) => [button.id, !button.disabled])));
+    assert.deepEqual(await enabled(), {"watch-slower": true, "watch-faster": true, "watch-pause": true,
+                                       "watch-stop": true});
+    await page.clock.runFor(20_000);
+    assert.match(await page.textContent("#watch-status"), /^Konec záznamu/);
+    assert.deepEqual(await enabled(), {"watch-slower": false, "watch-faster": false, "watch-pause": false,
+                                       "watch-stop": true});
+    await Promise.all([page.waitForEvent("load"), page.click("#watch-stop")]);
+    await page.waitForSelector("#box[open]");
+    assert.deepEqual(messages, []);
+    await page.close();
+});
+
+test("after OK of a message the focus is on the game, not on the page's body", async () => {
+    for (const close of [(page) => page.keyboard.press("Enter"), (page) => page.click("#box-ok"),
+                         (page) => page.keyboard.press("Escape")]) {
+        const page = await browser.context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector("#box[open]");
+        await close(page);
+        await page.waitForFunction(() => !document.getElementById("box").open);
+        await page.waitForFunction(() => document.activeElement !== document.body);
+        assert.equal(await page.evaluate(() => document.activeElement.id), "lapkor", close.toString());
+        // The keys still reach the game.
+        await page.keyboard.press("p");
+        await page.waitForFunction(() => document.getElementById("announcement").textContent === "PAUZA");
+        await page.close();
+    }
 });

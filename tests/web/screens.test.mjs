@@ -188,15 +188,15 @@ for (const phone of [{name: "upright", width: 412, height: 915},
         await assertLikeDesktop(page, ["load", key.p, ...Array(60).fill(key["6"])], "after 2 s of 6");
         await touch("touchEnd", []);
 
-        // "4" repeats at first after half a second, then 30 times a second, and stops the
-        // moment the finger lifts.
+        // "4" repeats at first within 200 ms, then 30 times a second, and stops the moment the
+        // finger lifts.
         const right = await catcherAt(page);
         await touch("touchStart", [four]);
         await page.clock.runFor(1000);
         await touch("touchEnd", []);
         const lifted = await catcherAt(page);
         const keys = Math.round(right - lifted);
-        assert.ok(keys >= 15 && keys <= 18, `${keys} keys in a second`);
+        assert.ok(keys >= 25 && keys <= 28, `${keys} keys in a second`);
         await page.clock.runFor(2000);
         assert.equal(await catcherAt(page), lifted, "it moved after the finger lifted");
 
@@ -209,7 +209,7 @@ for (const phone of [{name: "upright", width: 412, height: 915},
         assert.ok(Math.abs(both - lifted) <= 1, `${both - lifted} keys with both held`);
         await touch("touchEnd", [six]);
         await page.clock.runFor(1000);
-        assert.ok(both - (await catcherAt(page)) >= 15, "4 stopped when 6 lifted");
+        assert.ok(both - (await catcherAt(page)) >= 25, "4 stopped when 6 lifted");
 
         // A finger that slides off the button stops it as lifting does.
         await touch("touchEnd", []);

@@ -1,0 +1,179 @@
+// Every control on the page is a finger's size and apart from the next, with its text inside
+// it, in every layout (a phone either way up, a desktop) and state (at the box, playing, after
+// the end, watching and at its end); upright, the panel's lines are legible under the window
+// and follow it. The page runs on a clock the test moves.
+import {describe, test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {readFile} from "node:fs/promises";
+import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {play} from "./steering.mjs";
+
+let server;
+before(async () => {
+    server = await serveSite();
+});
+after(async () => {
+    await server?.close();
+});
+
+// An upright phone's page with the play just started; `messages` collects its errors.
+async function uprightPlay() {
+    const browser = await launchChromium({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625,
+                                          hasTouch: true, isMobile: true});
+    const page = await browser.context.newPage();
+    const messages = [];
+    page.on("pageerror", (error) => messages.push(error.message));
+    await page.clock.install({time: 0});
+    await page.goto(server.url);
+    await page.waitForSelector("#box[open]");
+    await page.clock.pauseAt(60_000);
+    await page.tap("#box-ok");
+    await waitForPlayStarted(page);
+    return {browser, page, messages};
+}
+
+const phones = [{name: "upright", width: 412, height: 915},
+                {name: "sideways", width: 915, height: 412}];
+
+// Every control the page shows and the texts in them, with their boxes.
+const controls = (page) => page.evaluate(() => {
+    const shown = (element) => element.getClientRects().length > 0;
+    return [...document.querySelectorAll("button")].filter(shown).map((button) => {
+        const box = button.getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(button);
+        const text = range.getBoundingClientRect();
+        return {what: button.id || button.dataset.key, box: box.toJSON(), text: text.toJSON()};
+    });
+});
+
+function assertFingerSized(found, where) {
+    assert.ok(found.length > 0, where);
+    for (const {what, box, text} of found) {
+        assert.ok(box.width >= 48 && box.height >= 48, `${where}: ${what} is ${box.width} × ${box.height}`);
+        assert.ok(text.left >= box.left && text.right <= box.right && text.top >= box.top &&
+                  text.bottom <= box.bottom, `${where}: ${what}'s text is out of its button`);
+    }
+    for (const [i, a] of found.entries()) {
+        for (const b of found.slice(i + 1)) {
+            const apart = Math.max(a.box.left - b.box.right, b.box.left - a.box.right,
+                                   a.box.top - b.box.bottom, b.box.top - a.box.bottom);
+            assert.ok(apart >= 8, `${where}: ${a.what} and ${b.what} are ${apart} px apart`);
+        }
+    }
+}
+
+describe("every control is a finger's size and 8 px from the next", () => {
+    for (const screen of [...phones, {name: "on a desktop", width: 1280, height: 800, desktop: true}]) {
+        test(`${screen.name}: at the box, playing, after the end, watching and at its end`, async () => {
+            const browser = await launchChromium(screen.desktop ? {viewport: {width: 1280, height: 800}} :
+                {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: 2.625,
+                 hasTouch: true, isMobile: true});
+            const page = await browser.context.newPage();
+            const messages = [];
+            page.on("pageerror", (error) => messages.push(error.message));
+            await page.clock.install({time: 0});
+            await page.goto(server.url);
+            await page.waitForSelector("#box[open]");
+            assertFingerSized((await controls(page)).filter(({what}) => what === "box-ok"), "at the box");
+            await page.clock.pauseAt(60_000);
+            await page.keyboard.press("Enter");
+            await waitForPlayStarted(page);
+            for (const key of "4466") {
+                await page.clock.runFor(600);
+                await page.keyboard.type(key);
+            }
+            assertFingerSized(await controls(page), "playing");
+            // Played to the end: "Nová hra" among the rest.
+            await play(page, () => page.isVisible("#new-play"), false, 30_000);
+            assert.equal(await page.isVisible("#new-play"), true);
+            assertFingerSized(await controls(page), "after the end");
+
+            const [download] = await Promise.all([page.waitForEvent("download"),
+                                                  page.click("#save-recording")]);
+            await page.setInputFiles("#recording-file", {name: "r.txt", mimeType: "text/plain",
+                                                         buffer: await readFile(await download.path())});
+            await page.waitForSelector("#watch-controls:not([hidden])");
+            await page.clock.runFor(1000);
+            assertFingerSized(await controls(page), "watching");
+            await page.evaluate(() => { document.getElementById("watch-pause").textContent = "Pokračovat"; });
+            assertFingerSized(await controls(page), "watching, paused");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.keyboard.press("+");
+            await page.clock.runFor(20_000);
+            assert.match(await page.textContent("#watch-status"), /^Konec záznamu/);
+            assertFingerSized(await controls(page), "at the watching's end");
+            // All of it in view, nothing scrolled.
+            for (const {what, box} of await controls(page)) {
+                assert.ok(box.right <= screen.width && box.bottom <= screen.height, `${what} out of view`);
+            }
+            assert.deepEqual(messages, []);
+            await browser.close();
+        });
+    }
+});
+
+test("upright, the panel's lines are read out under the window, legible, as the panel changes", async () => {
+    const {browser, page, messages} = await uprightPlay();
+    const readout = () => page.evaluate(() => {
+        const lines = [...document.querySelectorAll("#panel-readout [data-panel]")];
+        const canvas = document.getElementById("lapkor").getBoundingClientRect();
+        const keys = Math.min(...[...document.querySelectorAll(".touch-key")]
+                                  .map((key) => key.getBoundingClientRect().top));
+        return {
+            texts: lines.map((line) => line.textContent),
+            sizes: lines.map((line) => parseFloat(getComputedStyle(line).fontSize)),
+            between: lines.every((line) => {
+                const box = line.getBoundingClientRect();
+                return box.height > 0 && box.top >= canvas.bottom && box.bottom <= keys;
+            }),
+            hidden: document.getElementById("panel-readout").getAttribute("aria-hidden"),
+        };
+    });
+    const start = await readout();
+    assert.deepEqual(start.texts, ["skóre : 0", "level : 1", "odkryl jsi : 0 % obrázku"]);
+    assert.ok(start.sizes.every((size) => size >= 16), `${start.sizes} px`);
+    assert.ok(start.between, "the lines are not between the window and the keys");
+    // The live region says the same to a screen reader.
+    assert.equal(start.hidden, "true");
+
+    // Playing: the score and the level shown follow the panel, change by change, as the
+    // live region says them (a miss takes a point off).
+    await page.evaluate(() => {
+        globalThis.said = {score: "skóre : 0", level: "level : 1"};
+        const region = document.getElementById("announcement");
+        new MutationObserver(() => {
+            for (const part of region.textContent.split(", ")) {
+                globalThis.said[part.startsWith("skóre") ? "score" : part.startsWith("level") ? "level" : "banner"] = part;
+            }
+        }).observe(region, {childList: true, characterData: true, subtree: true});
+    });
+    const scores = [];
+    const taken = await play(page, async () => {
+        const {texts} = await readout();
+        const said = await page.evaluate(() => globalThis.said);
+        assert.deepEqual(texts.slice(0, 2), [said.score, said.level]);
+        if (scores.at(-1) !== texts[0]) {
+            scores.push(texts[0]);
+        }
+        return scores.length >= 4;
+    }, true, 30_000);
+    assert.ok(taken < 30_000, `the score shown went ${scores.join(", ")}`);
+    assert.equal(scores[1], "skóre : 1");
+    assert.deepEqual(messages, []);
+    await browser.close();
+});
+
+test("the read-out is only where the window is small: not sideways, not on a desktop", async () => {
+    for (const options of [{viewport: {width: 915, height: 412}, hasTouch: true, isMobile: true},
+                           {viewport: {width: 1280, height: 800}}]) {
+        const browser = await launchChromium(options);
+        const page = await browser.context.newPage();
+        await page.goto(server.url);
+        await page.waitForSelector("#box[open]");
+        assert.equal(await page.isVisible("#panel-readout"), false, JSON.stringify(options.viewport));
+        await browser.close();
+    }
+});

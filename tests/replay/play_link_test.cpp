@@ -218,7 +218,8 @@ TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
     }
     EXPECT_EQ(replayTool({"--link=" + fragment}, "").out, script.out);
 
-    const std::string cut = "#" + fragment.substr(0, fragment.size() - 3);
+    std::string cut = "#";
+    cut.append(fragment, 0, fragment.size() - 3);
     const struct {
         std::vector<std::string_view> arguments;
         std::string err;

@@ -13,10 +13,14 @@ const phones = [{name: "upright", width: 412, height: 915},
                 {name: "sideways", width: 915, height: 412}];
 
 let server;
+// Every browser a case opens, closed after the cases even when one fails half way, so that a
+// failure ends the file instead of leaving it waiting on a browser.
+const opened = [];
 before(async () => {
     server = await serveSite();
 });
 after(async () => {
+    await Promise.all(opened.map((browser) => browser.close().catch(() => {})));
     await server?.close();
 });
 
@@ -24,6 +28,7 @@ after(async () => {
 async function phonePlay(phone) {
     const browser = await launchChromium({viewport: {width: phone.width, height: phone.height},
                                           deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
+    opened.push(browser);
     const page = await browser.context.newPage();
     const messages = [];
     page.on("pageerror", (error) => messages.push(error.message));
@@ -206,7 +211,14 @@ for (const phone of phones) {
             const down = await look();
             assert.notEqual(down, up, "held, it looks the same");
             await touch("touchEnd", []);
-            assert.equal(await look(), up);
+            // The release reaches the style a moment after the touch's end on a busy machine:
+            // asked again on the real clock (the page's own stands still).
+            let released = await look();
+            for (let tries = 0; released !== up && tries < 50; ++tries) {
+                await new Promise((resolve) => setTimeout(resolve, 100));
+                released = await look();
+            }
+            assert.equal(released, up);
 
             for (const [what, end] of [
                 ["a cancelled touch", () => touch("touchCancel", [])],

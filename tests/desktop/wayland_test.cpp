@@ -53,6 +53,8 @@ struct Toplevel {
     QString appId;
     QRect rect;  // in the output's logical pixels
     bool focused = false;
+    // The compositor's own number for it: a window made anew gets a new one.
+    int id = 0;
 };
 
 void collectToplevels(const QJsonObject& node, std::vector<Toplevel>& found) {
@@ -61,7 +63,7 @@ void collectToplevels(const QJsonObject& node, std::vector<Toplevel>& found) {
         found.push_back({node.value("name").toString(), node.value("app_id").toString(),
                          QRect(rect.value("x").toInt(), rect.value("y").toInt(),
                                rect.value("width").toInt(), rect.value("height").toInt()),
-                         node.value("focused").toBool()});
+                         node.value("focused").toBool(), node.value("id").toInt()});
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const auto child : node.value(children).toArray()) {
@@ -302,14 +304,29 @@ TEST_F(UnderSway, TheWholeSceneStaysOnScreenWhenTheScaleChangesMidPlay) {
     const Toplevel play = startPlay();
     type("4");
     EXPECT_TRUE(eventually([&] { return lowestDropRow(screenshot(play.rect)) >= 0; }));
-    run("swaymsg", {"output HEADLESS-1 scale 2"});
+    // The window is made anew at a new scale; what is typed before it has the focus again goes
+    // nowhere, so the keys wait for it.
+    int shown = play.id;
+    const auto rescale = [&](const char* scale) {
+        run("swaymsg", {QStringLiteral("output HEADLESS-1 scale %1").arg(scale)});
+        EXPECT_TRUE(eventually([&] {
+            const std::optional<Toplevel> now = window(QStringLiteral("Form1"));
+            if (!now || now->id == shown || !now->focused) {
+                return false;
+            }
+            shown = now->id;
+            return true;
+        })) << "scale "
+            << scale;
+    };
+    rescale("2");
     type("6");
     type("6");
     // The score, the catcher, the drops and the side panel, each where the recorded play puts
     // it, drawn sharp at twice the pixels: buffers of the new scale, not the old ones enlarged.
     EXPECT_EQ(pauseAndCompare(2, "scale2"), 0);
     // And back, with the window still taking the keys.
-    run("swaymsg", {"output HEADLESS-1 scale 1"});
+    rescale("1");
     type("o");
     type("4");
     EXPECT_EQ(pauseAndCompare(1, "back_to_scale1"), 0);

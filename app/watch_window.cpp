@@ -1,6 +1,5 @@
 #include "watch_window.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,28 +33,6 @@ namespace app {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Whether a program has the named pipe open for writing, or has left something in it, within a
-// quarter of a second. tee(2) copies what waits in a pipe without taking it from the reader,
-// and finds nothing to copy (0) only when it is empty and no program has it open for writing.
-// A writer started just before the watch has that long to open the pipe; one that never comes
-// is not waited for, as the watch shows nothing until the pipe ends.
-bool written(int pipe) {
-    int probe[2];
-    if (::pipe2(probe, O_CLOEXEC) != 0) {
-        return true;  // read as it comes
-    }
-    const auto givenUp = std::chrono::steady_clock::now() + 250ms;
-    ssize_t copied;
-    while ((copied = ::tee(pipe, probe[1], 1, SPLICE_F_NONBLOCK)) == 0 &&
-           std::chrono::steady_clock::now() < givenUp) {
-        std::this_thread::sleep_for(10ms);
-    }
-    ::close(probe[0]);
-    ::close(probe[1]);
-    // Empty with a writer (EAGAIN), or a pipe tee cannot copy from: read as it comes.
-    return copied != 0;
-}
 
 // Says `line` to `note` once, after a second, unless the file is read by then: a pipe or a
 // terminal may stay open for long, and nothing is shown until it ends.
@@ -115,15 +92,12 @@ class ToldPlayback final : public forms::WakeUps {
 
 std::variant<replay::Recording, std::string> readRecordingFile(
     const std::string& path, const std::function<void(const std::string& note)>& note) {
-    files::InputFile file(path, files::InputFile::Pipe::OpenAtOnce);
+    files::InputFile file(path);
     if (!file.opened()) {
         return file.problem();
     }
     struct stat status {};
-    if (::fstat(file.descriptor(), &status) == 0 && S_ISFIFO(status.st_mode) &&
-        !written(file.descriptor())) {
-        return "cannot read " + file.shownName() + ": no program writes to it";
-    }
+    ::fstat(file.descriptor(), &status);
     try {
         std::variant<replay::Recording, replay::RecordingError> read;
         {

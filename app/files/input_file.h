@@ -1,5 +1,7 @@
 // A file opened for reading by the bytes of its name, read through a DescriptorBuffer, and the
-// one way the programs say that it could not be read: "cannot read 'NAME': why".
+// one way the programs say that it could not be read: "cannot read 'NAME': why". A named pipe
+// that no program has open for writing is refused instead of waited for, since whoever reads
+// it shows nothing until it ends.
 #pragma once
 
 #include <istream>
@@ -12,11 +14,7 @@ namespace files {
 
 class InputFile {
   public:
-    // What opening a named pipe does while no program has it open for writing: wait for one,
-    // as any program reading a file does, or open at once for the caller to look into.
-    enum class Pipe { WaitForWriter, OpenAtOnce };
-
-    explicit InputFile(std::string_view name, Pipe pipe = Pipe::WaitForWriter);
+    explicit InputFile(std::string_view name);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -35,6 +33,7 @@ class InputFile {
     std::string shown_;
     int fd_;
     int openError_;
+    bool unwritten_ = false;
     DescriptorBuffer buffer_;
     std::istream stream_;
 };

@@ -64,7 +64,7 @@ export default [
     },
     // The tests run under node and hand functions to the page, which run there.
     {
-        files: ["tests/web/*.mjs"],
+        files: ["tests/web/*.mjs", "tests/web/engines/*.mjs"],
         languageOptions: {
             sourceType: "module",
             globals: {...globals.node, ...globals.browser},

@@ -4,7 +4,8 @@
 // - it reports nothing of the console, so a script put into the page (again after each load, and
 //   with every evaluation) collects console errors and warnings and uncaught errors: what the
 //   page says before that script is in, while its first scripts run, is not seen;
-// - the pixel ratio is the screen's: GDK_SCALE, a whole number, for the browser's process;
+// - the pixel ratio is the screen's: GDK_SCALE for the browser's process, a whole number (the
+//   nearest to the one asked for);
 // - the window's size is its outer size: the toolbar above the page is added to it;
 // - a download is saved without asking, under the name the page gives, in the folder that the
 //   profile's user-dirs.dirs names (where it overwrites a file of the same name).
@@ -141,9 +142,8 @@ async function downloaded(folder, timeout = 20000) {
 }
 
 async function launch({ratio = 1, width = 1280, height = 800} = {}) {
-    if (!Number.isInteger(ratio) || ratio < 1) {
-        throw new Error(`WebKitGTK under X takes whole pixel ratios, not ${ratio}`);
-    }
+    // GTK scales an X screen by whole numbers only: a phone's 2.625 is played at 3.
+    const scale = Math.max(1, Math.round(ratio));
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-webkit-"));
     const home = path.join(profile, "home");
     const downloads = path.join(profile, "downloads");
@@ -154,10 +154,10 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
     // GLib reads the download folder from here, not from the environment.
     await writeFile(path.join(home, ".config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
     // Room for the window and its toolbar at the ratio.
-    const screen = await startXvfb(Math.max(1024, (width + 100) * ratio),
-                                   Math.max(768, (height + 200) * ratio));
+    const screen = await startXvfb(Math.max(1024, (width + 100) * scale),
+                                   Math.max(768, (height + 200) * scale));
     const environment = {
-        ...process.env, DISPLAY: screen.display, GDK_BACKEND: "x11", GDK_SCALE: String(ratio),
+        ...process.env, DISPLAY: screen.display, GDK_BACKEND: "x11", GDK_SCALE: String(scale),
         HOME: home, XDG_CONFIG_HOME: path.join(home, ".config"),
         XDG_DATA_HOME: path.join(home, ".local", "share"), XDG_CACHE_HOME: path.join(home, ".cache"),
         XDG_RUNTIME_DIR: runtime, NO_AT_BRIDGE: "1",
@@ -171,7 +171,8 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
             await stopProgram(server.child);
         }
         await screen.close();
-        await rm(profile, {recursive: true, force: true});
+        // The browser's processes may still be writing their caches as they end.
+        await rm(profile, {recursive: true, force: true, maxRetries: 10});
     };
     try {
         server = await startWebDriver(environment);

@@ -361,14 +361,15 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
     }
 
     // "Sdílet": where the engine shares, its sharing is stood in for (it would ask the player
-    // where to); where it does not, what the player gets, a copy or a field to copy from.
+    // where to); where it does not, what the player gets, a copy or a field to copy from. Returns
+    // the link and how it was given.
     async function share(page) {
         if (await page.evaluate(() => typeof navigator.share === "function")) {
             await page.evaluate(() => {
                 navigator.share = async (data) => { globalThis.lapkorShared = data.url; };
             });
             await page.click("#share-recording");
-            return page.waitFor(() => globalThis.lapkorShared);
+            return {link: await page.waitFor(() => globalThis.lapkorShared), how: "shared"};
         }
         await page.evaluate(() => {
             const clipboard = navigator.clipboard;
@@ -381,16 +382,18 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
             }
         });
         await page.click("#share-recording");
-        const given = await page.waitFor(() => {
+        return page.waitFor(() => {
             const problem = document.getElementById("recording-problem");
             const field = document.getElementById("share-link");
-            return problem.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied ? {copied: globalThis.lapkorCopied} :
-                !field.hidden && problem.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle." ? {field: field.value} : null;
+            if (problem.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied) {
+                return {link: globalThis.lapkorCopied, how: "copied"};
+            }
+            const toCopy = problem.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle.";
+            return !field.hidden && toCopy ? {link: field.value, how: "shown in its field"} : null;
         });
-        return given.copied ?? given.field;
     }
 
-    test("saved, the play replays on the desktop and is watched to its frame; shared, its link too", async () => {
+    test("saved, the play replays on the desktop and is watched to its frame; shared, its link too", async (t) => {
         const page = await startPlay(shared.browser);
         await playSomeSeconds(page);
         const canvas = await canvasRgb(page);
@@ -402,7 +405,8 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
             assert.ok(lines.includes(line), line);
         }
         assert.deepEqual(differences(canvas, desktopRender(lines, 1)), []);
-        const link = await share(page);
+        const {link, how} = await share(page);
+        t.diagnostic(`the link was ${how}`);
         assert.match(link, new RegExp(`^${server.url.replace(/[.]/g, "\\.")}#L1\\.[A-Za-z0-9_-]+$`));
 
         // "Přehrát záznam" through its file input: the end is the play's.

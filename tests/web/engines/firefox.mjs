@@ -26,8 +26,9 @@ async function nextDownload(folder, before, timeout = 20000) {
 
 function wrap(page, touch, downloads) {
     const messages = [];
-    page.on("console", (message) => ["error", "warn", "warning"].includes(message.type()) &&
-                                    messages.push(`${message.type()}: ${message.text()}`));
+    // Said as Chromium's driver says them: "warn" is Firefox's "warning".
+    page.on("console", (message) => ["error", "warn"].includes(message.type()) &&
+        messages.push(`${message.type() === "warn" ? "warning" : "error"}: ${message.text()}`));
     page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
     const fingers = new Map();
     return {

@@ -12,7 +12,8 @@ TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev 
 # precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.
 WEB_PACKAGES=(emscripten nodejs cmake ninja-build nlohmann-json3-dev fonts-liberation2 python3
     python3-fonttools python3-brotli)
-# The page's tests drive Debian's Chromium from node.
-WEB_TEST_PACKAGES=(chromium)
+# The page's tests drive Debian's Chromium, Firefox ESR and WebKitGTK (its WebDriver and
+# MiniBrowser) from node.
+WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver)
 # Debian's npm, unless the node installed brings its own (NodeSource's package conflicts with it).
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)

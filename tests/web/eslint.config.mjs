@@ -62,6 +62,11 @@ export default [
             globals: {...globals.node, Module: "readonly"},
         },
     },
+    // Put first into the page by the tests' server, before the page's own scripts.
+    {
+        files: ["tests/web/test_clock.js"],
+        languageOptions: {sourceType: "script", globals: globals.browser},
+    },
     // The tests run under node and hand functions to the page, which run there.
     {
         files: ["tests/web/*.mjs", "tests/web/engines/*.mjs"],

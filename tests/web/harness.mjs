@@ -31,6 +31,16 @@ async function encoded(file, body, request, headers) {
     return body;
 }
 
+// The tests' virtual clock, under a name of its own in the site, and the page with it as its first
+// script (the page's others are deferred, so it runs before them all).
+const clockName = "lapkor-test-clock.js";
+const clockFile = path.join(path.dirname(new URL(import.meta.url).pathname), "test_clock.js");
+const withClock = (index) => {
+    const text = index.toString("utf8");
+    const first = text.indexOf("<script");
+    return Buffer.from(`${text.slice(0, first)}<script src="${clockName}"></script>\n${text.slice(first)}`);
+};
+
 // Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
 // other address is a 404. Like common static servers it sends Last-Modified and answers a
 // request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
@@ -38,8 +48,11 @@ async function encoded(file, body, request, headers) {
 // hold(name) keeps the answers for that file back until the function it returns is called.
 // With `redirectFolder` the folder's own address is sent on to its index.html, as some servers do;
 // with `precompressed` a file's Brotli or gzip copy beside it is sent where the browser takes it,
-// as a server set up for the build's precompressed copies does.
-export async function serveSite(folder = site, {redirectFolder = false, precompressed = false} = {}) {
+// as a server set up for the build's precompressed copies does. With `clock` the page gets the
+// tests' virtual clock (test_clock.js) as the first script of its index.html; the worker then
+// finds the page changed and installs nothing, so every load has the clock.
+export async function serveSite(folder = site, {redirectFolder = false, precompressed = false,
+                                                clock = false} = {}) {
     const requests = [];
     const transfers = [];
     const held = new Map();
@@ -63,8 +76,8 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
             if (name === null || name.includes("/") || name.startsWith(".")) {
                 throw new Error("outside the site");
             }
-            const file = path.join(root, name);
-            const [body, {mtime}] = await Promise.all([readFile(file), stat(file)]);
+            const file = clock && name === clockName ? clockFile : path.join(root, name);
+            const [read, {mtime}] = await Promise.all([readFile(file), stat(file)]);
             const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
             const since = Date.parse(request.headers["if-modified-since"] ?? "");
             const headers = {"Last-Modified": modified.toUTCString()};
@@ -73,7 +86,9 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
                 return;
             }
             headers["Content-Type"] = types[path.extname(name)] ?? "application/octet-stream";
-            answer(200, headers, precompressed ? await encoded(file, body, request, headers) : body);
+            const body = clock && name === "index.html" ? withClock(read) : read;
+            answer(200, headers, precompressed && body === read ? await encoded(file, body, request, headers)
+                                                                : body);
         } catch {
             answer(404, {});
         }
@@ -130,22 +145,25 @@ export async function launchChromium(options = {}, flags = []) {
 // given before the page was laid out. Each look copies the corner pixel to a canvas of its own,
 // so that the page's canvas is never read back over and over (which Chromium would warn about
 // on the console).
-export async function waitForPlayStarted(page) {
-    await page.waitForFunction(() => {
-        if (document.getElementById("box").open) {
-            return false;
-        }
-        const canvas = document.getElementById("lapkor");
-        const box = canvas.getBoundingClientRect();
-        // Within a pixel: the browser may snap the edges either way.
-        if (Math.abs(canvas.width - box.width * devicePixelRatio) > 1 ||
-            Math.abs(canvas.height - box.height * devicePixelRatio) > 1) {
-            return false;
-        }
-        const corner = document.createElement("canvas");
-        corner.width = corner.height = 1;
-        const context = corner.getContext("2d");
-        context.drawImage(document.getElementById("lapkor"), 0, 0, 1, 1, 0, 0, 1, 1);
-        return context.getImageData(0, 0, 1, 1).data[3] === 255;
-    });
+export function waitForPlayStarted(page) {
+    return page.waitForFunction(playStarted);
+}
+
+// The test of waitForPlayStarted, run in the page.
+export function playStarted() {
+    if (document.getElementById("box").open) {
+        return false;
+    }
+    const canvas = document.getElementById("lapkor");
+    const box = canvas.getBoundingClientRect();
+    // Within a pixel: the browser may snap the edges either way.
+    if (Math.abs(canvas.width - box.width * devicePixelRatio) > 1 ||
+        Math.abs(canvas.height - box.height * devicePixelRatio) > 1) {
+        return false;
+    }
+    const corner = document.createElement("canvas");
+    corner.width = corner.height = 1;
+    const context = corner.getContext("2d");
+    context.drawImage(document.getElementById("lapkor"), 0, 0, 1, 1, 0, 0, 1, 1);
+    return context.getImageData(0, 0, 1, 1).data[3] === 255;
 }

@@ -8,6 +8,7 @@ import {serveSite, launchChromium} from "./harness.mjs";
 import {desktopRender, canvasRgb, differences, captionDifferences} from "./desktop.mjs";
 import {startPlay} from "./stopped_clock.mjs";
 import {play, redIn} from "./steering.mjs";
+import {ends} from "./ends.mjs";
 
 let server;
 before(async () => {
@@ -16,26 +17,6 @@ before(async () => {
 after(async () => {
     await server?.close();
 });
-
-const ends = [
-    {
-        name: "WELL DONE",
-        banner: [112, 160, 201, 41],
-        toward: true,
-        limit: 180_000,
-        // Fifty catches; the score caption is written before the last step's catch.
-        desktop: ["load", ...Array(60).fill("random 0.55"), "advance 200000"],
-        captions: ["WELL DONE", "49", "6", "100"],
-    },
-    {
-        name: "GAME OVER",
-        banner: [112, 160, 217, 41],
-        toward: false,
-        limit: 30_000,
-        desktop: ["load", "random 0", "advance 30000"],
-        captions: ["GAME OVER", "0", "1"],
-    },
-];
 
 for (const ratio of [1, 2]) {
     describe(`at device pixel ratio ${ratio}`, () => {

@@ -64,10 +64,11 @@ export function redIn(page, [x, y, width, height]) {
 
 // Plays in steps of a quarter of a second of virtual time, less than the second between two
 // drops, moving the catcher under the lowest drop (`toward`) or to the far side of the field,
-// until `reached()` says so or the time runs out. Returns the virtual time taken.
-export async function play(page, reached, toward, limit) {
+// until `reached()` says so or the time runs out. Returns the virtual time taken. `moves` runs
+// the clock and types: a Playwright page's own clock and keyboard unless given.
+export async function play(page, reached, toward, limit, moves = playwrightMoves(page)) {
     for (let time = 0; time < limit; time += 250) {
-        await page.clock.runFor(250);
+        await moves.runFor(250);
         if (await reached()) {
             return time;
         }
@@ -77,8 +78,13 @@ export async function play(page, reached, toward, limit) {
         }
         const target = toward ? drop : drop < 220 ? 380 : 60;
         const presses = Math.round((target - catcher) / step);
-        await page.keyboard.type((presses < 0 ? "4" : "6").repeat(Math.abs(presses)));
+        await moves.type((presses < 0 ? "4" : "6").repeat(Math.abs(presses)));
     }
     return limit;
 }
+
+const playwrightMoves = (page) => ({
+    runFor: (ms) => page.clock.runFor(ms),
+    type: (text) => page.keyboard.type(text),
+});
 

@@ -16,6 +16,7 @@ import {tmpdir} from "node:os";
 import path from "node:path";
 import {setTimeout as sleep} from "node:timers/promises";
 import {Builder, By, Key} from "selenium-webdriver";
+import {pollUntil} from "./polling.mjs";
 import {startProgram, stopProgram} from "./processes.mjs";
 import {startXvfb} from "./xvfb.mjs";
 
@@ -75,10 +76,10 @@ function collectMessages() {
     const name = "__lapkorDriverMessages";
     if (!window[name]) {
         const kept = window[name] = [];
-        for (const level of ["error", "warn"]) {
+        for (const [level, kind] of [["error", "error"], ["warn", "warning"]]) {
             const original = console[level];
             console[level] = function (...parts) {
-                kept.push(`${level}: ${parts.map(String).join(" ")}`);
+                kept.push(`${kind}: ${parts.map(String).join(" ")}`);
                 return original.apply(this, parts);
             };
         }
@@ -268,19 +269,7 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
                 }
                 return answer.value;
             },
-            async waitFor(fn, arg, {timeout = 20000} = {}) {
-                const end = Date.now() + timeout;
-                for (;;) {
-                    const value = await page.evaluate(fn, arg);
-                    if (value) {
-                        return value;
-                    }
-                    if (Date.now() > end) {
-                        throw new Error(`timed out after ${timeout} ms waiting for ${fn}`);
-                    }
-                    await sleep(50);
-                }
-            },
+            waitFor: (fn, arg, options) => pollUntil(page.evaluate, fn, arg, options),
             press: (key) => run(async () => {
                 await driver.actions().keyDown(keyCode(key)).keyUp(keyCode(key)).perform();
                 await take();

@@ -21,7 +21,8 @@ export function desktopRender(script, ratio) {
     return {...shot, rgb: Buffer.from(shot.rgb, "base64")};
 }
 
-// The canvas's backing store as RGB bytes, row after row.
+// The canvas's backing store as RGB bytes, row after row, with how far the engine's letters may
+// lie from the desktop's (a page of an engine that draws them otherwise says so).
 export async function canvasRgb(page) {
     const encoded = await page.evaluate(() => {
         const canvas = document.getElementById("lapkor");
@@ -38,7 +39,8 @@ export async function canvasRgb(page) {
         }
         return {width: canvas.width, height: canvas.height, data: btoa(text)};
     });
-    return {width: encoded.width, height: encoded.height, rgb: Buffer.from(encoded.data, "base64")};
+    return {width: encoded.width, height: encoded.height, rgb: Buffer.from(encoded.data, "base64"),
+            captionSlack: page.captionSlack ?? slack};
 }
 
 // Qt and Chromium smooth the letters differently; the ink of a caption may reach one device
@@ -151,7 +153,7 @@ function inkDifferences(page, desktop, boxes) {
         const want = ink(desktop, rect, fore, others), got = ink(page, rect, fore, others);
         const off = Math.max(...["left", "top", "right", "bottom"].map(
             (edge) => Math.abs(got.box[edge] - want.box[edge])));
-        if (got.back !== want.back || !(off <= slack)) {
+        if (got.back !== want.back || !(off <= (fore === undefined ? slack : page.captionSlack ?? slack))) {
             found.push(`${what} at ${rect}: ink ${JSON.stringify(got.box)} on ${rgbText(got.back)}, ` +
                        `the desktop ${JSON.stringify(want.box)} on ${rgbText(want.back)}`);
         }

@@ -6,6 +6,8 @@
 //   page says before that script is in, while its first scripts run, is not seen;
 // - the pixel ratio is the screen's: GDK_SCALE for the browser's process, a whole number (the
 //   nearest to the one asked for);
+// - at ratio 1 it fits its letters to the pixel grid: a caption's ink may lie two pixels off the
+//   desktop's (captionSlack), not one;
 // - the window's size is its outer size: the toolbar above the page is added to it;
 // - a download is saved without asking, under the name the page gives, in the folder that the
 //   profile's user-dirs.dirs names (where it overwrites a file of the same name).
@@ -145,6 +147,9 @@ async function downloaded(folder, timeout = 20000) {
 async function launch({ratio = 1, width = 1280, height = 800} = {}) {
     // GTK scales an X screen by whole numbers only: a phone's 2.625 is played at 3.
     const scale = Math.max(1, Math.round(ratio));
+    // At ratio 1 WebKitGTK fits its letters to the pixel grid (the hinting of GTK and fontconfig
+    // does not reach the canvas), which puts an accent up to two pixels off Qt's smoothed one.
+    const captionSlack = scale === 1 ? 2 : 1;
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-webkit-"));
     const home = path.join(profile, "home");
     const downloads = path.join(profile, "downloads");
@@ -258,6 +263,7 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
         const page = {
             messages,
             touch: null,
+            captionSlack,
             goto: (url) => navigate(() => driver.get(url)),
             reload: () => navigate(() => driver.navigate().refresh()),
             async evaluate(fn, arg) {

@@ -8,7 +8,8 @@
 //   nearest to the one asked for);
 // - at ratio 1 it fits its letters to the pixel grid: a caption's ink may lie two pixels off the
 //   desktop's (captionSlack), not one;
-// - the window's size is its outer size: the toolbar above the page is added to it;
+// - the window's size is its outer size: the toolbar above the page is added to it, and that
+//   toolbar keeps the window at least 447 px wide (a narrower viewport comes out that wide);
 // - a download is saved without asking, under the name the page gives, in the folder that the
 //   profile's user-dirs.dirs names (where it overwrites a file of the same name).
 import {access, mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile} from "node:fs/promises";
@@ -88,7 +89,7 @@ function collectMessages() {
         // In the capture phase, so that a resource that failed to load is heard too.
         addEventListener("error", (event) => {
             const failed = event.target?.src ?? event.target?.href;
-            kept.push(failed ? `failed: ${failed}` : `page error: ${event.message}`);
+            kept.push(failed ? `failed: ${failed}` : `page error: ${event.error?.message ?? event.message}`);
         }, true);
         addEventListener("unhandledrejection", (event) => {
             kept.push(`page error: ${event.reason?.message ?? event.reason}`);

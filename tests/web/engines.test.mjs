@@ -46,10 +46,9 @@ const type = async (page, keys) => {
 const moves = (page) => ({runFor: (ms) => runFor(page, ms), type: (keys) => type(page, keys)});
 const text = (page, selector) => page.evaluate((selector) => document.querySelector(selector).textContent,
                                                selector);
-const shown = (page, selector) => page.evaluate((selector) =>
-    document.querySelector(selector).getClientRects().length > 0, selector);
-const waitShown = (page, selector) => page.waitFor((selector) =>
-    document.querySelector(selector).getClientRects().length > 0, selector);
+const isShown = (selector) => document.querySelector(selector).getClientRects().length > 0;
+const shown = (page, selector) => page.evaluate(isShown, selector);
+const waitShown = (page, selector) => page.waitFor(isShown, selector);
 const boxOpen = (page) => page.waitFor(() => document.getElementById("box").open);
 // What the page said on its console, less the engines' advice on reading the canvas back, which
 // is about the tests' reading.
@@ -141,15 +140,17 @@ describe(`${engine.name}: the touch keys as a game pad`, {skip: missing}, () => 
         await down(page, 1, key);
         await page.touch.up(1);
     };
-    // The keys held, by their look's attribute, once they are `expected` (a move reaches the
-    // page at the engine's next frame) or whatever they are after 5 s.
+    // The keys held, by their look's attribute, in the page; with `expected` (keys joined by
+    // spaces), whether they are those.
+    const heldKeys = (expected) => {
+        const keys = [...document.querySelectorAll(".touch-key[data-held]")].map((button) => button.dataset.key);
+        return expected === undefined ? keys : keys.join(" ") === expected;
+    };
+    // The keys held once they are `expected` (a move reaches the page at the engine's next
+    // frame), or whatever they are after 5 s.
     const held = async (page, expected) => {
-        const now = () => page.evaluate(() => [...document.querySelectorAll(".touch-key[data-held]")]
-            .map((button) => button.dataset.key).join(" "));
-        await page.waitFor((expected) => [...document.querySelectorAll(".touch-key[data-held]")]
-            .map((button) => button.dataset.key).join(" ") === expected, expected.join(" "), {timeout: 5000})
-            .catch(() => {});
-        return (await now()).split(" ").filter((key) => key !== "");
+        await page.waitFor(heldKeys, expected.join(" "), {timeout: 5000}).catch(() => {});
+        return page.evaluate(heldKeys);
     };
     // A paused play on the phone (no drop falls; the keys still move the catcher), or null where
     // the engine's automation has no touch.

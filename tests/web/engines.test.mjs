@@ -25,17 +25,20 @@ after(async () => {
     await server?.close();
 });
 
-// A browser of `engine` for the tests of one describe block, closed after them.
-function sharedBrowser(options) {
-    const shared = {};
-    before(async () => {
-        shared.browser = await engine.launch(options);
-    });
-    after(async () => {
-        await shared.browser?.close();
-    });
-    return shared;
-}
+// The browsers the cases share, one for each set of launch options, each launched when first
+// asked for and closed after all the cases.
+const browsers = new Map();
+const browserFor = (options = {}) => {
+    const key = JSON.stringify({ratio: 1, width: 1280, height: 800, touch: false, ...options});
+    if (!browsers.has(key)) {
+        browsers.set(key, engine.launch(options));
+    }
+    return browsers.get(key);
+};
+after(async () => {
+    await Promise.all([...browsers.values()].map(async (launched) =>
+        (await launched.catch(() => null))?.close()));
+});
 
 const runFor = (page, ms) => page.evaluate((ms) => globalThis.lapkorClock.runFor(ms), ms);
 const type = async (page, keys) => {
@@ -46,10 +49,9 @@ const type = async (page, keys) => {
 const moves = (page) => ({runFor: (ms) => runFor(page, ms), type: (keys) => type(page, keys)});
 const text = (page, selector) => page.evaluate((selector) => document.querySelector(selector).textContent,
                                                selector);
-const shown = (page, selector) => page.evaluate((selector) =>
-    document.querySelector(selector).getClientRects().length > 0, selector);
-const waitShown = (page, selector) => page.waitFor((selector) =>
-    document.querySelector(selector).getClientRects().length > 0, selector);
+const isShown = (selector) => document.querySelector(selector).getClientRects().length > 0;
+const shown = (page, selector) => page.evaluate(isShown, selector);
+const waitShown = (page, selector) => page.waitFor(isShown, selector);
 const boxOpen = (page) => page.waitFor(() => document.getElementById("box").open);
 // What the page said on its console, less the engines' advice on reading the canvas back, which
 // is about the tests' reading.
@@ -68,11 +70,10 @@ async function startPlay(browser, url = server.url) {
 const catcherAt = async (page) => Math.round((await look(page)).catcher / step);
 
 describe(`${engine.name}: the start and the keys`, {skip: missing}, () => {
-    const shared = sharedBrowser();
 
     for (const closing of ["Enter", "a click on OK"]) {
         test(`the box shows at the start; ${closing} closes it and the play starts`, async () => {
-            const page = await shared.browser.open(server.url);
+            const page = await (await browserFor()).open(server.url);
             await boxOpen(page);
             assert.equal(await text(page, "#box-title"), "Ovládání hry");
             assert.equal(await page.evaluate(() => document.activeElement.id), "box-ok");
@@ -95,7 +96,7 @@ describe(`${engine.name}: the start and the keys`, {skip: missing}, () => {
     }
 
     test('"6" and "4" move the catcher, "p" pauses with its banner and its word, "o" resumes', async () => {
-        const page = await startPlay(shared.browser);
+        const page = await startPlay(await browserFor());
         for (const [key, steps] of [["6", 1], ["6", 1], ["4", -1]]) {
             const before = (await look(page)).catcher;
             await page.press(key);
@@ -122,7 +123,7 @@ describe(`${engine.name}: the start and the keys`, {skip: missing}, () => {
 });
 
 describe(`${engine.name}: the touch keys as a game pad`, {skip: missing}, () => {
-    const shared = sharedBrowser({width: 412, height: 915, ratio: 2.625, touch: true});
+    const phone = {width: 412, height: 915, ratio: 2.625, touch: true};
 
     // A finger `id` down on `key`'s button, `dx` from its centre, and the same finger's moves.
     const centre = (page, key, dx = 0) => page.evaluate(({key, dx}) => {
@@ -141,20 +142,22 @@ describe(`${engine.name}: the touch keys as a game pad`, {skip: missing}, () => 
         await down(page, 1, key);
         await page.touch.up(1);
     };
-    // The keys held, by their look's attribute, once they are `expected` (a move reaches the
-    // page at the engine's next frame) or whatever they are after 5 s.
+    // The keys held, by their look's attribute, in the page; with `expected` (keys joined by
+    // spaces), whether they are those.
+    const heldKeys = (expected) => {
+        const keys = [...document.querySelectorAll(".touch-key[data-held]")].map((button) => button.dataset.key);
+        return expected === undefined ? keys : keys.join(" ") === expected;
+    };
+    // The keys held once they are `expected` (a move reaches the page at the engine's next
+    // frame), or whatever they are after 5 s.
     const held = async (page, expected) => {
-        const now = () => page.evaluate(() => [...document.querySelectorAll(".touch-key[data-held]")]
-            .map((button) => button.dataset.key).join(" "));
-        await page.waitFor((expected) => [...document.querySelectorAll(".touch-key[data-held]")]
-            .map((button) => button.dataset.key).join(" ") === expected, expected.join(" "), {timeout: 5000})
-            .catch(() => {});
-        return (await now()).split(" ").filter((key) => key !== "");
+        await page.waitFor(heldKeys, expected.join(" "), {timeout: 5000}).catch(() => {});
+        return page.evaluate(heldKeys);
     };
     // A paused play on the phone (no drop falls; the keys still move the catcher), or null where
     // the engine's automation has no touch.
     async function pausedPlay(t) {
-        const page = await shared.browser.open(server.url);
+        const page = await (await browserFor(phone)).open(server.url);
         if (page.touch === null) {
             await page.close();
             t.skip(`${engine.name}'s automation sends no touches`);
@@ -252,9 +255,8 @@ describe(`${engine.name}: the touch keys as a game pad`, {skip: missing}, () => 
 describe(`${engine.name}: the canvas against the desktop's render`, {skip: missing}, () => {
     for (const ratio of [1, 2]) {
         describe(`at device pixel ratio ${ratio}`, () => {
-            const shared = sharedBrowser({ratio});
             test("the start and three steps right", async () => {
-                const page = await startPlay(shared.browser);
+                const page = await startPlay(await browserFor({ratio}));
                 assert.equal(await page.evaluate(() => devicePixelRatio), ratio);
                 await type(page, "666");
                 const canvas = await canvasRgb(page);
@@ -268,10 +270,9 @@ describe(`${engine.name}: the canvas against the desktop's render`, {skip: missi
 });
 
 describe(`${engine.name}: whole plays`, {skip: missing}, () => {
-    const shared = sharedBrowser();
     for (const end of ends) {
         test(`a play from the first drop to "${end.name}"`, async () => {
-            const page = await startPlay(shared.browser);
+            const page = await startPlay(await browserFor());
             const reached = async () => await redIn(page, end.banner) > 0;
             const taken = await play(page, reached, end.toward, end.limit, moves(page));
             assert.ok(taken < end.limit, `no "${end.name}" in ${end.limit / 1000} s of play`);
@@ -293,12 +294,11 @@ describe(`${engine.name}: whole plays`, {skip: missing}, () => {
 
 // On the real clock: the worker serves the page, which no test clock then reaches.
 describe(`${engine.name}: the offline app`, {skip: missing}, () => {
-    const shared = sharedBrowser();
     test("after one visit with the worker active, the page plays with the server gone", async () => {
         const plain = await serveSite();
         let page;
         try {
-            page = await shared.browser.open(plain.url);
+            page = await (await browserFor()).open(plain.url);
             await boxOpen(page);
             await page.waitFor(async () =>
                 (await navigator.serviceWorker.getRegistration())?.active?.state === "activated");
@@ -307,7 +307,7 @@ describe(`${engine.name}: the offline app`, {skip: missing}, () => {
         } finally {
             await plain.close();
         }
-        page = await shared.browser.open(plain.url);
+        page = await (await browserFor()).open(plain.url);
         await boxOpen(page);
         assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
         await page.press("Enter");
@@ -333,7 +333,6 @@ describe(`${engine.name}: the offline app`, {skip: missing}, () => {
 });
 
 describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, () => {
-    const shared = sharedBrowser();
     let folder;
     before(async () => {
         folder = await mkdtemp(path.join(tmpdir(), "lapkor-recordings-"));
@@ -394,7 +393,7 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
     }
 
     test("saved, the play replays on the desktop and is watched to its frame; shared, its link too", async (t) => {
-        const page = await startPlay(shared.browser);
+        const page = await startPlay(await browserFor());
         await playSomeSeconds(page);
         const canvas = await canvasRgb(page);
         const panel = await text(page, "#announcement");

@@ -10,7 +10,8 @@ export async function pollUntil(evaluate, fn, arg, {timeout = 20000} = {}) {
             return value;
         }
         if (Date.now() > deadline) {
-            throw new Error(`waited ${timeout} ms in vain for ${fn}`);
+            const given = arg === undefined ? "" : ` given ${JSON.stringify(arg)}`;
+            throw new Error(`waited ${timeout} ms in vain for ${fn}${given}`);
         }
         await sleep(50);
     }

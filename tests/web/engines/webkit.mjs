@@ -208,14 +208,27 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
         return run;
     };
 
-    // The window's outer size that gives a viewport of width × height.
+    // The window's outer size that gives a viewport of width × height: the toolbar's share is
+    // what the outer size has more than the viewport. The page learns of a new size a moment
+    // after the window has it, so the size is asked again until the page has it (or, where the
+    // toolbar keeps the window wider, until three tries have not given it).
+    const viewport = () => driver.executeScript("return [innerWidth, innerHeight, outerWidth, outerHeight]");
     const fitWindow = async () => {
-        await driver.manage().window().setRect({x: 0, y: 0, width, height});
-        const [innerWidth, innerHeight] = await driver.executeScript(
-            "return [innerWidth, innerHeight]");
-        await driver.manage().window().setRect({
-            width: 2 * width - innerWidth, height: 2 * height - innerHeight,
-        });
+        for (let attempt = 0; attempt < 3; attempt++) {
+            const [innerWidth, innerHeight, outerWidth, outerHeight] = await viewport();
+            if (innerWidth === width && innerHeight === height) {
+                return;
+            }
+            await driver.manage().window().setRect({
+                x: 0, y: 0, width: width + outerWidth - innerWidth, height: height + outerHeight - innerHeight,
+            });
+            for (const end = Date.now() + 1000; Date.now() < end; await sleep(50)) {
+                const [newWidth, newHeight] = await viewport();
+                if (newWidth === width && newHeight === height) {
+                    return;
+                }
+            }
+        }
     };
 
     // The first page takes the window the session opened with; a page closed while it was the

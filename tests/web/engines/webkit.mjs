@@ -13,7 +13,7 @@
 // - a download is saved without asking, under the name the page gives, in the folder that the
 //   profile's user-dirs.dirs names (where it overwrites a file of the same name).
 import {access, mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile} from "node:fs/promises";
-import {existsSync, readdirSync} from "node:fs";
+import {existsSync, readdirSync, rmSync} from "node:fs";
 import {createServer} from "node:net";
 import {tmpdir} from "node:os";
 import path from "node:path";
@@ -24,6 +24,14 @@ import {startProgram, stopProgram} from "./processes.mjs";
 import {startXvfb} from "./xvfb.mjs";
 
 const webDriver = "/usr/bin/WebKitWebDriver";
+
+// The profiles of browsers not closed (a test that failed before it could) go when node does.
+const profiles = new Set();
+process.once("exit", () => {
+    for (const profile of profiles) {
+        rmSync(profile, {recursive: true, force: true, maxRetries: 10});
+    }
+});
 
 // MiniBrowser lives in the library folder of the machine's architecture.
 function miniBrowser() {
@@ -152,6 +160,7 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
     // does not reach the canvas), which puts an accent up to two pixels off Qt's smoothed one.
     const captionSlack = scale === 1 ? 2 : 1;
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-webkit-"));
+    profiles.add(profile);
     const home = path.join(profile, "home");
     const downloads = path.join(profile, "downloads");
     const runtime = path.join(profile, "runtime");
@@ -180,6 +189,7 @@ async function launch({ratio = 1, width = 1280, height = 800} = {}) {
         await screen.close();
         // The browser's processes may still be writing their caches as they end.
         await rm(profile, {recursive: true, force: true, maxRetries: 10});
+        profiles.delete(profile);
     };
     try {
         server = await startWebDriver(environment);

@@ -124,9 +124,14 @@ for (const period of periods) {
     const rates = [0, 1, 2, 3, 4].map((i) => range(
         of.filter(({levels}) => levels[i].caught + levels[i].missed > 0)
             .map(({levels}) => levels[i].caught / (levels[i].caught + levels[i].missed)), percent));
+    const drops = of.flatMap(({levels}) => levels);
+    const caught = drops.reduce((sum, level) => sum + level.caught, 0);
+    const fallen = drops.reduce((sum, level) => sum + level.caught + level.missed, 0);
     const won = of.filter(({end}) => end === "WELL DONE").map(({endTime}) => endTime);
     const lost = of.filter(({end}) => end === "GAME OVER").length;
+    const cut = of.length - won.length - lost;
     console.log(`looking every ${period} ms: levels 1–5 ${rates.join(", ")}; ` +
+                `all drops of all plays ${caught}/${fallen}, ${percent(caught / fallen)}; ` +
                 `WELL DONE in ${won.length}/${of.length} after ${range(won, seconds)}` +
-                `${lost ? `, GAME OVER in ${lost}` : ""}`);
+                `${lost ? `, GAME OVER in ${lost}` : ""}${cut ? `, no end by ${seconds(limitMs)} in ${cut}` : ""}`);
 }

@@ -23,8 +23,9 @@ export function look(page) {
         }
         let drop = null;
         if (lowest >= 0) {
+            // Whole rows: at a ratio such as a phone's 1.36, a fractional row indexes nothing.
             let left = Infinity, right = -Infinity;
-            for (let y = Math.max(0, lowest - 17 * ratio); y <= lowest; ++y) {
+            for (let y = Math.max(0, lowest - Math.round(17 * ratio)); y <= lowest; ++y) {
                 for (let x = 0; x < field.width; ++x) {
                     if (amber((y * field.width + x) * 4)) {
                         left = Math.min(left, x);

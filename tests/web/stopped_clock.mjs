@@ -4,9 +4,9 @@
 
 import {waitForPlayStarted} from "./harness.mjs";
 
-// A page of the game at `url`, its clock stopped and the box closed by Enter: the play has just
-// started. `messages` collects what the page says on its console and its errors.
-export async function startPlay(browser, url) {
+// A page of the game at `url`, its clock stopped at `start` ms and the box closed by Enter: the
+// play has just started. `messages` collects what the page says on its console and its errors.
+export async function startPlay(browser, url, start = 60_000) {
     const page = await browser.context.newPage();
     const messages = [];
     // Chromium's advice on reading the canvas back is about the test's reading, not the page.
@@ -16,7 +16,7 @@ export async function startPlay(browser, url) {
     await page.clock.install({time: 0});
     await page.goto(url);
     await page.waitForSelector("#box[open]");
-    await page.clock.pauseAt(60_000);
+    await page.clock.pauseAt(start);
     await page.keyboard.press("Enter");
     await waitForPlayStarted(page);
     return {page, messages};

@@ -21,64 +21,86 @@ Rect pixelsOf(Twips left, Twips top, Twips width, Twips height) {
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<Rect> dropsDrawn(const ImageArray& array, const Element& element0, Size area) {
-    std::vector<Rect> drawn;
+// The squares of the drops of `array` drawn now, into `drawn`, whose storage is kept from one
+// step to the next.
+void dropsDrawn(const ImageArray& array, const Element& element0, Size area,
+                std::vector<Rect>& drawn) {
+    drawn.clear();
     forEachDropInSight(array, element0, area, [&](Twips left, Twips top) {
         drawn.push_back(pixelsOf(left, top, element0.width(), element0.height()));
     });
-    return drawn;
 }
 
 }  // namespace
 
-SceneDamage::SceneDamage(const Scene& scene, Size area) : drawn_(snapshotOf(scene, area)) {}
+SceneDamage::SceneDamage(const Scene& scene, Size area) {
+    const FormDesign& design = scene.design();
+    drawn_.backColour = scene.window().backColour;
+    for (std::size_t row = 0; row < design.elements.size(); ++row) {
+        drawn_.elements.push_back(lookOf(scene, row));
+        if (design.elements[row].indexed) {
+            dropsDrawn(scene.array(ImageId{static_cast<std::uint8_t>(row)}), scene.element(row),
+                       area, drawn_.drops.emplace_back());
+        }
+    }
+}
 
+// The snapshot is brought up to date in place: a step changes a few values of it, and making
+// it anew would copy every caption and allocate every list at every step.
 Region SceneDamage::take(const Scene& scene, Size area) {
-    Snapshot now = snapshotOf(scene, area);
+    const FormDesign& design = scene.design();
     Region damage;
-    if (now.backColour != drawn_.backColour) {
+    if (scene.window().backColour != drawn_.backColour) {
+        drawn_.backColour = scene.window().backColour;
         damage.add({0, 0, area.width, area.height});
     }
-    for (std::size_t row = 0; row < now.elements.size(); ++row) {
-        const Look& before = drawn_.elements[row];
-        const Look& after = now.elements[row];
-        if (after == before) {
-            continue;
-        }
-        for (const Look* look : {&before, &after}) {
-            if (look->visible) {
-                damage.add(pixelsOf(look->left, look->top, look->width, look->height));
+    std::size_t array = 0;
+    for (std::size_t row = 0; row < design.elements.size(); ++row) {
+        Look& before = drawn_.elements[row];
+        if (!before.shows(scene, row)) {
+            Look after = lookOf(scene, row);
+            for (const Look* look : {&before, &after}) {
+                if (look->visible) {
+                    damage.add(pixelsOf(look->left, look->top, look->width, look->height));
+                }
             }
+            before = std::move(after);
         }
-    }
-    for (std::size_t array = 0; array < now.drops.size(); ++array) {
-        if (now.drops[array] == drawn_.drops[array]) {
+        if (!design.elements[row].indexed) {
             continue;
         }
-        for (const auto* drops : {&drawn_.drops[array], &now.drops[array]}) {
-            for (const Rect& drop : *drops) {
+        std::vector<Rect>& drops = drawn_.drops[array++];
+        dropsDrawn(scene.array(ImageId{static_cast<std::uint8_t>(row)}), scene.element(row), area,
+                   dropsNow_);
+        if (dropsNow_ == drops) {
+            continue;
+        }
+        for (const auto* squares : {&drops, &dropsNow_}) {
+            for (const Rect& drop : *squares) {
                 damage.add(drop);
             }
         }
+        drops.swap(dropsNow_);
     }
-    drawn_ = std::move(now);
     return damage;
 }
 
-SceneDamage::Snapshot SceneDamage::snapshotOf(const Scene& scene, Size area) {
-    const FormDesign& design = scene.design();
-    Snapshot snapshot{scene.window().backColour, {}, {}};
-    for (std::size_t row = 0; row < design.elements.size(); ++row) {
-        const Element& live = scene.element(row);
-        snapshot.elements.push_back(Look{live.left(), live.top(), live.width(), live.height(),
-                                         design.elements[row].kind != Kind::Timer && live.visible(),
-                                         live.caption()});
-        if (design.elements[row].indexed) {
-            snapshot.drops.push_back(
-                dropsDrawn(scene.array(ImageId{static_cast<std::uint8_t>(row)}), live, area));
-        }
-    }
-    return snapshot;
+SceneDamage::Look SceneDamage::lookOf(const Scene& scene, std::size_t row) {
+    const Element& live = scene.element(row);
+    return Look{live.left(),
+                live.top(),
+                live.width(),
+                live.height(),
+                scene.design().elements[row].kind != Kind::Timer && live.visible(),
+                live.caption()};
+}
+
+bool SceneDamage::Look::shows(const Scene& scene, std::size_t row) const {
+    const Element& live = scene.element(row);
+    return left == live.left() && top == live.top() && width == live.width() &&
+           height == live.height() &&
+           visible == (scene.design().elements[row].kind != Kind::Timer && live.visible()) &&
+           caption == live.caption();
 }
 
 }  // namespace forms::drawing

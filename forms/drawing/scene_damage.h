@@ -27,7 +27,8 @@ class SceneDamage {
         Twips left, top, width, height;
         bool visible;
         std::string caption;
-        bool operator==(const Look&) const = default;
+        // Whether the element of `row` looks so in `scene` now.
+        bool shows(const Scene& scene, std::size_t row) const;
     };
     struct Snapshot {
         Colour backColour;
@@ -36,9 +37,11 @@ class SceneDamage {
         std::vector<std::vector<Rect>> drops;
     };
 
-    static Snapshot snapshotOf(const Scene& scene, Size area);
+    static Look lookOf(const Scene& scene, std::size_t row);
 
     Snapshot drawn_;
+    // The drops' squares of this step, before they are swapped into `drawn_`.
+    std::vector<Rect> dropsNow_;
 };
 
 }  // namespace forms::drawing

@@ -92,7 +92,11 @@ void FormWindow::matchScreenScale() {
 
 void FormWindow::afterEvent() {
     if (const auto damage = shown_.takeDamage(fromQSize(size()))) {
-        update(toQRegion(*damage));
+        // Drawn and sent at once, within the wake-up: update() would post the repaint for later,
+        // and the event loop would go round once more for it at every step (waking itself
+        // through its event file descriptor and polling again). The handler has ended, so the
+        // scene drawn is the one it left.
+        repaint(toQRegion(*damage));
     }
     timers_.rearm();
 }

@@ -44,7 +44,12 @@ void PainterCanvas::drawText(const drawing::Rect& rect, std::string_view text,
 // picture's edges sharp and its transparent pixels transparent.
 void PainterCanvas::drawPicture(std::size_t row, const drawing::Rect& destination,
                                 const drawing::Rect& source) {
-    painter_.drawImage(toQRect(destination), pictures_.byRow[row], toQRect(source));
+    const QRect to = toQRect(destination), from = toQRect(source);
+    if (to.size() == from.size()) {
+        painter_.drawImage(to, pictures_.byRow[row], from);
+    } else {
+        painter_.drawImage(to.topLeft(), pictures_.stretched(row, from, to.size()));
+    }
 }
 
 }  // namespace forms::qt

@@ -1,5 +1,7 @@
 #include "forms/qt/pictures.h"
 
+#include <QPainter>
+#include <QPoint>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,19 @@ QImage loadPicture(const QString& path) {
 }
 
 }  // namespace
+
+const QImage& Pictures::stretched(std::size_t row, QRect source, QSize size) const {
+    stretched_.resize(byRow.size());
+    Stretched& kept = stretched_[row];
+    if (kept.source != source || kept.image.size() != size) {
+        kept.source = source;
+        kept.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&kept.image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), size), byRow[row], source);
+    }
+    return kept.image;
+}
 
 Pictures loadPictures(const FormDesign& design, const QString& directory) {
     Pictures pictures;

@@ -1,17 +1,23 @@
 // The window widget on the offscreen platform: its frame settings, the keyboard reaching the
-// window's KeyPress handler one character at a time, and the timers running on the real clock.
+// window's KeyPress handler one character at a time, what an event draws, and the timers
+// running on the real clock.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "forms/drawing/scene_damage.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
+#include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_image.h"
 #include "forms/qt/steady_clock.h"
 #include "offscreen.h"
@@ -72,6 +78,41 @@ TEST_F(FormWindowTest, EveryTypedCharacterIsOneKeyPress) {
         type(c.key, c.modifiers, c.text, c.autoRepeat);
         EXPECT_EQ(catcherLeft() - before, c.moved) << c.what;
     }
+}
+
+// Records the region of every paint event the window gets.
+class PaintRegions final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+    std::vector<QRegion> regions;
+};
+
+// An event is drawn before its handler returns, not posted for the event loop to draw later,
+// and only where it changed the window: a key moves the catcher and nothing else is drawn.
+TEST_F(FormWindowTest, AKeyIsDrawnAtOnceAndOnlyWhereItChangedTheWindow) {
+    PaintRegions painted;
+    window.installEventFilter(&painted);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !painted.regions.empty(); }, 5000)) << "first frame";
+    // A repaint Qt itself has still pending after the first frame goes with this key's.
+    type(Qt::Key_4, Qt::NoModifier, "4");
+    const forms::drawing::Size area = forms::qt::fromQSize(window.size());
+    forms::drawing::SceneDamage damage(play.scene, area);
+    for (const char* key : {"4", "6", "6"}) {
+        painted.regions.clear();
+        type(Qt::Key_4, Qt::NoModifier, key);
+        const QRegion changed = forms::qt::toQRegion(damage.take(play.scene, area));
+        ASSERT_FALSE(changed.isEmpty()) << key;
+        EXPECT_LT(changed.boundingRect().height(), 40) << key << ": the catcher's row alone";
+        ASSERT_EQ(painted.regions.size(), 1u) << key;
+        EXPECT_EQ(painted.regions[0], changed) << key;
+    }
+    window.removeEventFilter(&painted);
 }
 
 // While the scale changes Qt may paint a window of one pixel ratio into a buffer of another;

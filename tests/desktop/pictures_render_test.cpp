@@ -3,8 +3,15 @@
 // by the height of its element.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <cstdint>
+#include <iterator>
 #include <set>
 
+#include "forms/drawing/device_grid.h"
+#include "forms/drawing/scene_drawing.h"
+#include "forms/qt/painter_canvas.h"
+#include "forms/qt/qgeometry.h"
 #include "forms/qt/scene_image.h"
 #include "offscreen.h"
 #include "replay/scripted_play.h"
@@ -13,6 +20,7 @@ namespace desktop_test {
 namespace {
 
 using namespace window;
+using forms::drawing::Rect;
 
 class PictureRender : public ::testing::TestWithParam<double> {
   protected:
@@ -107,6 +115,84 @@ TEST_P(PictureRender, TheRewardPictureShowsTheTopRowsItsHeightAllows) {
                 QRect(left, 24 + std::max(rows, 1), right - left + 1, 400 - std::max(rows, 1)),
                 kLightBlue))
                 << "height " << height;
+        }
+    }
+}
+
+// Draws every picture as the painter stretches it while drawing, the rest as the window does.
+class StretchingCanvas final : public forms::drawing::Canvas {
+  public:
+    explicit StretchingCanvas(QPainter& painter)
+        : painter_(painter), window_(painter, lapkorPictures()) {}
+    void fillRect(const Rect& rect, forms::Colour colour) override {
+        window_.fillRect(rect, colour);
+    }
+    void drawText(const Rect& rect, std::string_view text, const forms::drawing::TextFont& font,
+                  forms::Colour colour, forms::Alignment alignment) override {
+        window_.drawText(rect, text, font, colour, alignment);
+    }
+    void drawPicture(std::size_t row, const Rect& destination, const Rect& source) override {
+        painter_.drawImage(forms::qt::toQRect(destination), lapkorPictures().byRow[row],
+                           forms::qt::toQRect(source));
+    }
+
+  private:
+    QPainter& painter_;
+    forms::qt::PainterCanvas window_;
+};
+
+// The window draws a stretched picture from a copy stretched once: pixel for pixel as the
+// painter stretches it while drawing, at every place, cut off at the window's edges or by the
+// part asked for, and the reward picture's rows cut off by its height.
+TEST(StretchedPicture, FromItsKeptCopyLooksAsStretchedWhileDrawn) {
+    startOffscreenQt();
+    replay::ScriptedPlay play;
+    play.form.load();
+    forms::ImageArray& drops = play.scene.array(Image1);
+    const struct {
+        float left, top;
+    } places[] = {{1500, 0},    {1507, 331},  {-120, 900},  {11800, 2400},
+                  {4444, -100}, {6001, 6480}, {3000, 3007}, {3013, 3011}};
+    for (std::int16_t n = 1; n <= std::ssize(places); ++n) {
+        drops.create(n);
+        drops.setLeft(n, places[n - 1].left);
+        drops.setTop(n, places[n - 1].top);
+        drops.setVisible(n, true);
+    }
+    play.scene[Image3].setHeight(1217);
+    play.scene[Image3].setVisible(true);
+    const forms::drawing::Size area = forms::drawing::clientSize(kLapkor);
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0, 1.0}) {
+        const forms::drawing::DeviceGrid grid(ratio);
+        const struct {
+            const char* name;
+            forms::drawing::Region part;  // device pixels; empty: the whole window
+        } parts[] = {
+            {"the whole window", {}},
+            {"a part through drops and the reward picture",
+             [&] {
+                 forms::drawing::Region part;
+                 part.add({grid.scaled(95), grid.scaled(7), grid.scaled(660), grid.scaled(203)});
+                 return part;
+             }()},
+        };
+        for (const auto& [name, part] : parts) {
+            QImage kept(grid.scaled(area.width), grid.scaled(area.height), QImage::Format_RGB32);
+            QImage direct = kept;
+            for (QImage* image : {&kept, &direct}) {
+                image->fill(Qt::black);
+                QPainter painter(image);
+                forms::qt::PainterCanvas window(painter, lapkorPictures());
+                StretchingCanvas stretching(painter);
+                forms::drawing::Canvas& canvas =
+                    image == &kept ? static_cast<forms::drawing::Canvas&>(window) : stretching;
+                if (!part.empty()) {
+                    painter.setClipRegion(forms::qt::toQRegion(part));
+                }
+                forms::drawing::drawScene(canvas, play.scene, lapkorPictures().sizes,
+                                          {.ratio = ratio, .area = area, .toDraw = part});
+            }
+            EXPECT_EQ(kept, direct) << name << " at ratio " << ratio;
         }
     }
 }

@@ -176,7 +176,7 @@ test("one connection carries request after request, each answer with its length"
         assert.notEqual(headers.connection, "close", address);
         assert.ok(body.equals(await readFile(path.join(site, file))), address);
     }
-    client.send(get("/resources.js", "Connection: close\r\n"));
+    client.send(get("/page.css", "Connection: close\r\n"));
     assert.equal((await client.answer()).status, 200);
     assert.ok(await client.closed());
 });

@@ -3,8 +3,9 @@
 // a player presses the keys (a few steps one way, then the other, four times a second), as a
 // share of one core. Read from /proc, each process's user and system time. Run after
 // tools/web.sh --build:
-//   node tests/web/frame_cpu.mjs [SECONDS] [--site DIR]...
-// Each --site is a copy of the site (an older build, say) measured in turn with the others.
+//   node tests/web/frame_cpu.mjs [SECONDS] [--idle] [--site DIR]...
+// Each --site is a copy of the site (an older build, say) measured in turn with the others;
+// --idle presses no key, so that what the keys cost shows apart from the drops' steps.
 import {readdir, readFile} from "node:fs/promises";
 import path from "node:path";
 import {parseArgs} from "node:util";
@@ -12,6 +13,7 @@ import {serveSite, launchChromium, site, waitForPlayStarted} from "./harness.mjs
 
 const {values: options, positionals} = parseArgs({allowPositionals: true, options: {
     site: {type: "string", multiple: true},
+    idle: {type: "boolean", default: false},
 }});
 const seconds = Number(positionals[0] ?? 15);
 const sites = (options.site ?? [site]).map((folder) => path.resolve(folder));
@@ -62,7 +64,9 @@ async function measure(folder, ratio) {
     const before = await Promise.all(watched.map(({pid}) => cpuSeconds(pid)));
     const started = performance.now();
     for (let step = 0; performance.now() - started < seconds * 1000; ++step) {
-        await page.keyboard.type((step % 8 < 4 ? "4" : "6").repeat(3));
+        if (!options.idle) {
+            await page.keyboard.type((step % 8 < 4 ? "4" : "6").repeat(3));
+        }
         await page.waitForTimeout(250);
     }
     const after = await Promise.all(watched.map(({pid}) => cpuSeconds(pid)));

@@ -46,7 +46,7 @@ ${Object.entries(types).map(([suffix, type]) => `        "${type}" ${suffix.slic
     keepalive_timeout 30s;
     server {
         listen 127.0.0.1:${port};
-        root ${folder};
+        root ${path.resolve(folder)};
         server_tokens off;
         disable_symlinks if_not_owner;
         gzip_static on;

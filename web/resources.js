@@ -9,6 +9,7 @@
 // files come, and it is handed over as a promise, which the module draws once it has come.
 // Without `started` it is awaited with the rest.
 /* exported loadLapkorResources */
+/* global lapkorEmbeddedPictures */
 async function loadLapkorResources(started) {
     const fonts = [
         new FontFace("Lapkor Sans", "url(LapkorSans-Bold.woff2) format('woff2')", {weight: "700"}),
@@ -21,9 +22,14 @@ async function loadLapkorResources(started) {
         image.src = file;
         return image.decode().then(() => image);
     };
+    // The first frame's pictures come inside the script (pictures.js, which the build writes),
+    // so that they cost no request of their own; decoded from their bytes, no address is loaded.
+    const embedded = (file) => createImageBitmap(new Blob(
+        [Uint8Array.from(atob(lapkorEmbeddedPictures[file]), (character) => character.charCodeAt(0))],
+        {type: "image/gif"}));
     const reward = started ? started.then(() => picture("reward.jpg")) : picture("reward.jpg");
     const [drop, catcher] = await Promise.all(
-        [picture("drop.gif"), picture("catcher.gif"), ...fonts.map((font) => font.load())]);
+        [embedded("drop.gif"), embedded("catcher.gif"), ...fonts.map((font) => font.load())]);
     return {pictures: {"drop.gif": drop, "catcher.gif": catcher,
                        "reward.jpg": started ? reward : await reward}};
 }

@@ -40,10 +40,12 @@
         refuse("Tento prohlížeč hru nespustí: neumí kreslit na plátno (canvas).");
         return;
     }
+    let started;
+    const start = new Promise((resolve) => { started = resolve; });
     try {
         // The module is fetched and compiled while the faces and pictures load, not after them.
         const [resources, module] = await Promise.all([
-            loadLapkorResources(),
+            loadLapkorResources(start),
             WebAssembly.compileStreaming(fetch("lapkor.wasm", {credentials: "same-origin"})),
         ]);
         let failed;
@@ -57,6 +59,7 @@
         })]);
         // Called here rather than by the module, so that what stops the start is said below.
         lapkor.callMain();
+        started();
     } catch (error) {
         refuse("Hru se nepodařilo spustit: " + (error && error.message ? error.message : error));
     }

@@ -48,6 +48,9 @@ void drawShape(Canvas& canvas, const ElementDesign& design, const Rect& rect,
 
 void drawPicture(Canvas& canvas, std::size_t row, Size picture, bool stretch, const Rect& rect,
                  const DeviceGrid& grid) {
+    if (picture.width == 0 || picture.height == 0) {
+        return;  // a picture that is not there (yet) has nothing to copy
+    }
     if (stretch) {
         canvas.drawPicture(row, rect, {0, 0, picture.width, picture.height});
         return;

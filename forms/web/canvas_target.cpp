@@ -9,7 +9,9 @@
 extern "C" {
 void lapkor_canvas_open(int width, int height, forms::web::PageCallback resized, void* target);
 void lapkor_canvas_device_size(int* size);
-void lapkor_canvas_add_picture(int row, const char* name, int length, int* size);
+void lapkor_canvas_add_picture(int row, const char* name, int length,
+                               forms::web::PageCallback arrived, void* target);
+void lapkor_canvas_picture_size(int row, int* size);
 void lapkor_canvas_fill(int x, int y, int width, int height, int colour);
 void lapkor_canvas_text(int x, int y, int width, int height, const char* text, int length,
                         int pixels, int italic, int colour, int alignment);
@@ -27,10 +29,10 @@ static_assert(static_cast<int>(Alignment::Left) == 0 && static_cast<int>(Alignme
                   static_cast<int>(Alignment::Centre) == 2,
               "the order of the text alignments in lapkor_canvas_text");
 
-CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> resized)
+CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> redraw)
     : pictureSizes_(design.elements.size()),
       client_(drawing::clientSize(design)),
-      resized_(std::move(resized)) {
+      redraw_(std::move(redraw)) {
     lapkor_canvas_open(client_.width, client_.height, &CanvasTarget::onResized, this);
     readDeviceSize();
     for (std::size_t row = 0; row < design.elements.size(); ++row) {
@@ -38,18 +40,31 @@ CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> resiz
         if (picture.empty()) {
             continue;
         }
-        int size[2] = {0, 0};
         lapkor_canvas_add_picture(static_cast<int>(row), picture.data(),
-                                  static_cast<int>(picture.size()), size);
-        pictureSizes_[row] = {size[0], size[1]};
+                                  static_cast<int>(picture.size()), &CanvasTarget::onPictureArrived,
+                                  this);
+        readPictureSize(row);
     }
 }
 
 int CanvasTarget::onResized(void* target, int) {
     auto& self = *static_cast<CanvasTarget*>(target);
     self.readDeviceSize();
-    self.resized_();
+    self.redraw_();
     return 0;
+}
+
+int CanvasTarget::onPictureArrived(void* target, int row) {
+    auto& self = *static_cast<CanvasTarget*>(target);
+    self.readPictureSize(static_cast<std::size_t>(row));
+    self.redraw_();
+    return 0;
+}
+
+void CanvasTarget::readPictureSize(std::size_t row) {
+    int size[2] = {0, 0};
+    lapkor_canvas_picture_size(static_cast<int>(row), size);
+    pictureSizes_[row] = {size[0], size[1]};
 }
 
 void CanvasTarget::readDeviceSize() {

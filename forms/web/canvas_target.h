@@ -19,15 +19,18 @@ namespace forms::web {
 class CanvasTarget final : public drawing::Canvas {
   public:
     // The canvas is the module's `page.canvas`; the target gives it the window's client size
-    // (the page's style scales it from there) and calls `resized` whenever its backing store
-    // has been made anew. Every picture the design names must be in the module's
-    // `page.pictures` object under its file name ("drop.gif"), as an HTMLImageElement that has
-    // been decoded or an ImageBitmap; a missing one throws a JavaScript Error.
-    CanvasTarget(const FormDesign& design, std::function<void()> resized);
+    // (the page's style scales it from there) and calls `redraw` whenever what it shows must be
+    // drawn whole anew: its backing store has been made anew, or a picture has come. Every
+    // picture the design names must be in the module's `page.pictures` object under its file
+    // name ("drop.gif"), as an HTMLImageElement that has been decoded or an ImageBitmap, or as a
+    // promise of one for a picture that the first frame does not show (it is drawn as nothing,
+    // of size 0, until it has come); a missing one throws a JavaScript Error.
+    CanvasTarget(const FormDesign& design, std::function<void()> redraw);
     CanvasTarget(const CanvasTarget&) = delete;
     CanvasTarget& operator=(const CanvasTarget&) = delete;
 
-    // The pictures' natural sizes by row of the design, for drawing::drawScene.
+    // The pictures' natural sizes by row of the design, for drawing::drawScene; 0 × 0 for one
+    // that has not come yet.
     const std::vector<drawing::Size>& pictureSizes() const { return pictureSizes_; }
     // The backing store's device pixels to a logical pixel of the window, by its width; 0 until
     // the browser has laid the canvas out.
@@ -52,13 +55,17 @@ class CanvasTarget final : public drawing::Canvas {
   private:
     // A PageCallback: the backing store has been made anew.
     static int onResized(void* target, int);
+    // A PageCallback: the picture of design row `row` has come.
+    static int onPictureArrived(void* target, int row);
     // deviceSize() from the backing store as it is now.
     void readDeviceSize();
+    // pictureSizes()[row] from the page's picture as it is now.
+    void readPictureSize(std::size_t row);
 
     std::vector<drawing::Size> pictureSizes_;
     drawing::Size client_;  // the window's client area, in logical pixels
     drawing::Size device_;
-    std::function<void()> resized_;
+    std::function<void()> redraw_;
 };
 
 }  // namespace forms::web

@@ -77,20 +77,38 @@ mergeInto(LibraryManager.library, {
         HEAP32[(size >> 2) + 1] = canvas.height;
     },
 
-    // void lapkor_canvas_add_picture(int row, const char* name, int length, int* size)
-    // The page's picture of that file name drawn for the design's `row`; its natural width and
-    // height into size[0] and size[1].
-    lapkor_canvas_add_picture__deps: ["$lapkorCanvas"],
-    lapkor_canvas_add_picture: function(row, name, length, size) {
+    // void lapkor_canvas_add_picture(int row, const char* name, int length,
+    //                                PageCallback arrived, void* target)
+    // The page's picture of that file name drawn for the design's `row`. A promise of one is a
+    // picture still on its way: it is drawn once it has come, and `arrived` is called with the
+    // row then (one that fails to come is never drawn, and its rejection is said on the
+    // console).
+    lapkor_canvas_add_picture__deps: ["$lapkorCanvas", "$lapkorCall"],
+    lapkor_canvas_add_picture: function(row, name, length, arrived, target) {
         const file = UTF8ToString(name, length);
         const picture = Module["page"]["pictures"] && Module["page"]["pictures"][file];
         if (!picture) {
             throw new Error("the picture " + file + " is not loaded");
         }
-        lapkorCanvas.pictures[row] = picture;
-        const natural = "naturalWidth" in picture;
-        HEAP32[size >> 2] = natural ? picture.naturalWidth : picture.width;
-        HEAP32[(size >> 2) + 1] = natural ? picture.naturalHeight : picture.height;
+        if (typeof picture.then === "function") {
+            picture.then((loaded) => {
+                lapkorCanvas.pictures[row] = loaded;
+                lapkorCall(arrived, target, row);
+            });
+        } else {
+            lapkorCanvas.pictures[row] = picture;
+        }
+    },
+
+    // void lapkor_canvas_picture_size(int row, int* size)
+    // The natural width and height of the design row's picture into size[0] and size[1], 0 and 0
+    // while it has not come.
+    lapkor_canvas_picture_size__deps: ["$lapkorCanvas"],
+    lapkor_canvas_picture_size: function(row, size) {
+        const picture = lapkorCanvas.pictures[row];
+        const natural = picture && "naturalWidth" in picture;
+        HEAP32[size >> 2] = picture ? natural ? picture.naturalWidth : picture.width : 0;
+        HEAP32[(size >> 2) + 1] = picture ? natural ? picture.naturalHeight : picture.height : 0;
     },
 
     // void lapkor_canvas_fill(int x, int y, int width, int height, int colour)

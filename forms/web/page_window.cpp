@@ -18,7 +18,7 @@ namespace forms::web {
 
 PageWindow::PageWindow(const FormDesign& design, BrowserClock& clock)
     : clock_(clock), canvas_(design, [this] {
-          // A new backing store is blank.
+          // A new backing store is blank; a picture that has come may be in sight.
           if (started_) {
               draw({});
           }

@@ -1,12 +1,13 @@
 // The page's canvas at device pixel ratios 1 and 2 against the desktop's render of the same
 // scene: the layout after the start-up, the catcher moved by the keys and by the touch buttons,
-// the pause and the resumption, and a drop stretched sharply. The page runs on a clock the test
-// moves (stopped_clock.mjs).
+// the pause and the resumption (before and after the reward picture has come), and a drop
+// stretched sharply. The page runs on a clock the test moves (stopped_clock.mjs).
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {serveSite, launchChromium} from "./harness.mjs";
 import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
 import {startPlay as startOn} from "./stopped_clock.mjs";
+import {play} from "./steering.mjs";
 
 const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
 const lightBlue = [183, 216, 241];
@@ -97,6 +98,41 @@ for (const ratio of [1, 2]) {
             await fresh.page.keyboard.press("o");
             await assertLikeDesktop(fresh.page, ["p", "o"]);
             await fresh.page.close();
+        });
+
+        test("a pause before the reward picture has come shows the rest; the picture shows once it comes", async () => {
+            // A browser of its own, with no picture in its cache; the start does not wait for it.
+            const fresh = await launchChromium({deviceScaleFactor: ratio});
+            const release = server.hold("reward.jpg");
+            const {page, messages} = await startPlay(fresh);
+            // Ten catches make level 2, whose pause uncovers the picture's top fifth.
+            const level = () => page.evaluate(() => document.querySelector("[data-panel=level]").textContent);
+            assert.ok(await play(page, async () => (await level()).endsWith(" 2"), true, 60_000) < 60_000,
+                      await level());
+            await page.keyboard.press("p");
+            // The desktop's pause at level 2, the panel only (the drops lie where this play left
+            // them); until the picture has come its part is the window's back colour.
+            const desktop = desktopRender(["load", ...Array(60).fill("random 0.55"), "advance 26000", key.p],
+                                          ratio);
+            const panel = [425 * ratio, 0, 370 * ratio, 440 * ratio];
+            const uncovered = [536 * ratio, 24 * ratio, 250 * ratio, 80 * ratio];
+            // Within the dotted frame that runs round the picture's edges.
+            const inside = [538 * ratio, 26 * ratio, 246 * ratio, 76 * ratio];
+            assert.deepEqual([...(await colours(page, ...inside)).keys()], [lightBlue.join(",")]);
+            const left = [panel[0], 0, uncovered[0] - panel[0], panel[3]];
+            const below = [uncovered[0], uncovered[1] + uncovered[3], uncovered[2], panel[3] - uncovered[1] - uncovered[3]];
+            for (const area of [left, below]) {
+                assert.deepEqual(differences(await canvasRgb(page), desktop, area), [], `${area} before`);
+            }
+            // It comes while the play stands still: drawn without a key or a tick.
+            release();
+            await page.waitForFunction(({x, y, lightBlue}) => {
+                const data = document.getElementById("lapkor").getContext("2d").getImageData(x, y, 1, 1).data;
+                return data[0] !== lightBlue[0] || data[1] !== lightBlue[1] || data[2] !== lightBlue[2];
+            }, {x: uncovered[0] + 4, y: uncovered[1] + 4, lightBlue});
+            assert.deepEqual(differences(await canvasRgb(page), desktop, panel), [], "after it came");
+            assert.deepEqual(messages, []);
+            await fresh.close();
         });
 
         test("a drop is stretched from 15 to 17 pixels without smoothing", async () => {

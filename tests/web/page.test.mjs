@@ -173,8 +173,8 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     // the offline worker's install, which asks for every file again).
     const all = server.requests.slice(before).map((url) => url.slice(url.lastIndexOf("/") + 1));
     const asked = all.includes("sw.js") ? all.slice(0, all.indexOf("sw.js")) : all;
-    for (const file of ["lapkor.wasm", "LapkorSans-Bold.woff2", "LapkorSans-BoldItalic.woff2", "catcher.gif",
-                        "drop.gif", "reward.jpg", "lapkor.js", "page.js"]) {
+    for (const file of ["lapkor.wasm", "LapkorSans-Bold.woff2", "LapkorSans-BoldItalic.woff2", "page.css",
+                        "page.js"]) {
         assert.equal(asked.filter((name) => name === file).length, 1, `${file} in ${asked}`);
     }
     // A preload the page does not use is said on the console after a few seconds.

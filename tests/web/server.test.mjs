@@ -169,14 +169,14 @@ test("one connection carries request after request, each answer with its length"
     const client = await connect(url);
     t.after(client.close);
     for (const [address, file] of [["/", "index.html"], ["/page.js", "page.js"], ["/lapkor.wasm", "lapkor.wasm"],
-                                   ["/drop.gif", "drop.gif"]]) {
+                                   ["/reward.jpg", "reward.jpg"]]) {
         client.send(get(address));
         const {status, headers, body} = await client.answer();
         assert.equal(status, 200, address);
         assert.notEqual(headers.connection, "close", address);
         assert.ok(body.equals(await readFile(path.join(site, file))), address);
     }
-    client.send(get("/resources.js", "Connection: close\r\n"));
+    client.send(get("/page.css", "Connection: close\r\n"));
     assert.equal((await client.answer()).status, 200);
     assert.ok(await client.closed());
 });
@@ -207,7 +207,7 @@ test("a browser gets the copy in the encoding it takes, and every answer says th
     }
     // A picture has no copies, so nothing varies.
     const client = await connect(url);
-    client.send(get("/drop.gif", "Accept-Encoding: br, gzip\r\n"));
+    client.send(get("/reward.jpg", "Accept-Encoding: br, gzip\r\n"));
     const {headers} = await client.answer();
     client.close();
     assert.equal(headers.vary, undefined);

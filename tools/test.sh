@@ -13,8 +13,8 @@ tools/lint.sh
 
 echo "== the game in the browser"
 tools/web.sh --build
-# The page's tests drive Chromium and Firefox with the playwright-core and puppeteer-core pinned
-# in their lockfile (neither downloads a browser), and lint the
+# The page's tests drive Chromium, Firefox and WebKitGTK with the playwright-core, puppeteer-core
+# and selenium-webdriver pinned in their lockfile (none of them downloads a browser), and lint the
 # JavaScript with its ESLint: installed again whenever the lockfile is newer than the install.
 [ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] ||
     (cd tests/web && npm ci --no-audit --no-fund)

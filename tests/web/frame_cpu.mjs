@@ -1,8 +1,8 @@
 // What a play costs the machine: the processor time that headless Chromium's renderer and GPU
 // processes take over SECONDS of play on the real clock, at device pixel ratios 1 and 2, while
 // a player presses the keys (a few steps one way, then the other, four times a second), as a
-// share of one core, and first what a bare canvas changing as often costs Chromium alone. Read from /proc, each process's user and system time. Run after
-// tools/web.sh --build:
+// share of one core, and first what a bare canvas changing as often costs Chromium alone. Read
+// from /proc, each process's user and system time. Run after tools/web.sh --build:
 //   node tests/web/frame_cpu.mjs [SECONDS] [--idle] [--site DIR]...
 // Each --site is a copy of the site (an older build, say) measured in turn with the others;
 // --idle presses no key, so that what the keys cost shows apart from the drops' steps.

@@ -100,10 +100,14 @@ for (const ratio of [1, 2]) {
             await fresh.page.close();
         });
 
-        test("a pause before the reward picture has come shows the rest; the picture shows once it comes", async () => {
+        test("a pause before the reward picture has come shows the rest; the picture shows once it comes", async (t) => {
             // A browser of its own, with no picture in its cache; the start does not wait for it.
             const fresh = await launchChromium({deviceScaleFactor: ratio});
             const release = server.hold("reward.jpg");
+            t.after(async () => {
+                release();
+                await fresh.close();
+            });
             const {page, messages} = await startPlay(fresh);
             // Ten catches make level 2, whose pause uncovers the picture's top fifth.
             const level = () => page.evaluate(() => document.querySelector("[data-panel=level]").textContent);
@@ -132,7 +136,6 @@ for (const ratio of [1, 2]) {
             }, {x: uncovered[0] + 4, y: uncovered[1] + 4, lightBlue});
             assert.deepEqual(differences(await canvasRgb(page), desktop, panel), [], "after it came");
             assert.deepEqual(messages, []);
-            await fresh.close();
         });
 
         test("a drop is stretched from 15 to 17 pixels without smoothing", async () => {

@@ -14,7 +14,9 @@ export async function startPlay(browser, url, start = 60_000) {
                                     messages.push(`${message.type()}: ${message.text()}`));
     page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
     await page.clock.install({time: 0});
-    await page.goto(url);
+    // Not to the load event: the reward picture, asked for once the box is open, holds that
+    // back until it has come, and a test may be holding the picture back.
+    await page.goto(url, {waitUntil: "domcontentloaded"});
     await page.waitForSelector("#box[open]");
     await page.clock.pauseAt(start);
     await page.keyboard.press("Enter");

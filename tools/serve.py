@@ -177,14 +177,15 @@ async def send(writer, status, headers, timeout, body=b""):
 
 
 async def drain_and_close(reader, writer):
-    """Takes what the client still sends for a quarter of a second, so that closing with it
-    unread does not reset the connection before the client has read the answer."""
+    """Takes and drops what the client still sends, for as long as it keeps sending (a quarter
+    of a second without a byte ends it) and for at most two seconds in all, so that closing with
+    it unread does not reset the connection before the client has read the answer: a client
+    still writing a flood of headers on a busy machine may be far from its end."""
     try:
         writer.write_eof()
-        async with asyncio.timeout(0.25):
-            for _ in range(16):
-                if not await reader.read(CHUNK):
-                    break
+        async with asyncio.timeout(2):
+            while await asyncio.wait_for(reader.read(CHUNK), 0.25):
+                pass
     except (OSError, TimeoutError):
         pass
 

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
 import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 import {play} from "./steering.mjs";
+import {startPhonePlay} from "./stopped_clock.mjs";
 
 let server;
 before(async () => {
@@ -17,20 +18,7 @@ after(async () => {
 });
 
 // An upright phone's page with the play just started; `messages` collects its errors.
-async function uprightPlay() {
-    const browser = await launchChromium({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625,
-                                          hasTouch: true, isMobile: true});
-    const page = await browser.context.newPage();
-    const messages = [];
-    page.on("pageerror", (error) => messages.push(error.message));
-    await page.clock.install({time: 0});
-    await page.goto(server.url);
-    await page.waitForSelector("#box[open]");
-    await page.clock.pauseAt(60_000);
-    await page.tap("#box-ok");
-    await waitForPlayStarted(page);
-    return {browser, page, messages};
-}
+const uprightPlay = () => startPhonePlay(server.url, {width: 412, height: 915});
 
 const phones = [{name: "upright", width: 412, height: 915},
                 {name: "sideways", width: 915, height: 412}];

@@ -6,7 +6,8 @@
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {serveSite} from "./harness.mjs";
+import {startPhonePlay} from "./stopped_clock.mjs";
 import {look, step} from "./steering.mjs";
 
 const phones = [{name: "upright", width: 412, height: 915},
@@ -26,18 +27,8 @@ after(async () => {
 
 // A phone's page with the play just started; `messages` collects its errors.
 async function phonePlay(phone) {
-    const browser = await launchChromium({viewport: {width: phone.width, height: phone.height},
-                                          deviceScaleFactor: 2.625, hasTouch: true, isMobile: true});
+    const {browser, page, messages} = await startPhonePlay(server.url, phone);
     opened.push(browser);
-    const page = await browser.context.newPage();
-    const messages = [];
-    page.on("pageerror", (error) => messages.push(error.message));
-    await page.clock.install({time: 0});
-    await page.goto(server.url);
-    await page.waitForSelector("#box[open]");
-    await page.clock.pauseAt(60_000);
-    await page.tap("#box-ok");
-    await waitForPlayStarted(page);
     const cdp = await page.context().newCDPSession(page);
     const touch = (type, touchPoints) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints});
     return {browser, page, messages, touch};

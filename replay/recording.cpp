@@ -26,7 +26,9 @@ std::optional<forms::Millis> timeOf(std::string_view line) {
     while (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (!line.starts_with(kTimeStart) || !line.ends_with(kTimeEnd)) {
+    // The two ends may overlap ("# ms"): such a line has no time between them.
+    if (line.size() < kTimeStart.size() + kTimeEnd.size() || !line.starts_with(kTimeStart) ||
+        !line.ends_with(kTimeEnd)) {
         return std::nullopt;
     }
     line.remove_prefix(kTimeStart.size());

@@ -9,11 +9,16 @@
 // files come, and it is handed over as a promise, which the module draws once it has come.
 // Without `started` it is awaited with the rest.
 /* exported loadLapkorResources */
-/* global lapkorEmbeddedPictures */
+/* global lapkorEmbeddedFiles */
 async function loadLapkorResources(started) {
+    // The first frame's pictures and faces come inside the script (embedded.js, which the build
+    // writes), so that they cost no request of their own; made from their bytes, no address is
+    // loaded.
+    const embedded = (file) => Uint8Array.from(atob(lapkorEmbeddedFiles[file]),
+                                               (character) => character.charCodeAt(0));
     const fonts = [
-        new FontFace("Lapkor Sans", "url(LapkorSans-Bold.woff2) format('woff2')", {weight: "700"}),
-        new FontFace("Lapkor Sans", "url(LapkorSans-BoldItalic.woff2) format('woff2')",
+        new FontFace("Lapkor Sans", embedded("LapkorSans-Bold.woff2"), {weight: "700"}),
+        new FontFace("Lapkor Sans", embedded("LapkorSans-BoldItalic.woff2"),
                      {weight: "700", style: "italic"}),
     ];
     fonts.forEach((font) => document.fonts.add(font));
@@ -22,14 +27,10 @@ async function loadLapkorResources(started) {
         image.src = file;
         return image.decode().then(() => image);
     };
-    // The first frame's pictures come inside the script (pictures.js, which the build writes),
-    // so that they cost no request of their own; decoded from their bytes, no address is loaded.
-    const embedded = (file) => createImageBitmap(new Blob(
-        [Uint8Array.from(atob(lapkorEmbeddedPictures[file]), (character) => character.charCodeAt(0))],
-        {type: "image/gif"}));
+    const embeddedPicture = (file) => createImageBitmap(new Blob([embedded(file)], {type: "image/gif"}));
     const reward = started ? started.then(() => picture("reward.jpg")) : picture("reward.jpg");
     const [drop, catcher] = await Promise.all(
-        [embedded("drop.gif"), embedded("catcher.gif"), ...fonts.map((font) => font.load())]);
+        [embeddedPicture("drop.gif"), embeddedPicture("catcher.gif"), ...fonts.map((font) => font.load())]);
     return {pictures: {"drop.gif": drop, "catcher.gif": catcher,
                        "reward.jpg": started ? reward : await reward}};
 }

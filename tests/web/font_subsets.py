@@ -1,12 +1,14 @@
 """The page's cut-down faces against the faces they come from, with fontTools:
 
-    font_subsets.py SITE CHARACTERS
+    font_subsets.py SITE FACES CHARACTERS
 
 every character a caption can show (CHARACTERS, which the build writes from the design) has in
-each subset the glyph of the whole face, drawn, hinted and spaced the same; the subsets carry
-none of the names the faces' licence reserves, and the licence is in the site beside them; and
-cutting a face again makes the same bytes (a new file would make a new offline worker).
+each subset (in FACES, where the build cuts them) the glyph of the whole face, drawn, hinted and
+spaced the same; the subsets carry none of the names the faces' licence reserves, the page in
+SITE carries each one's very bytes, and the licence is in the site beside it; and cutting a face
+again makes the same bytes (a new page would make a new offline worker).
 """
+import base64
 import re
 import subprocess
 import sys
@@ -41,11 +43,12 @@ def glyph_of(font, character):
 
 class Subsets(unittest.TestCase):
     site = Path()
+    faces_folder = Path()
     characters = ""
 
     def faces(self):
         """Each style's subset and the whole face it comes from."""
-        return [(style, TTFont(self.site / f"LapkorSans-{style}.woff2"),
+        return [(style, TTFont(self.faces_folder / f"LapkorSans-{style}.woff2"),
                  TTFont(FACES / f"LiberationSans-{style}.ttf")) for style in STYLES]
 
     def test_every_character_a_caption_can_show_has_the_whole_face_glyph(self):
@@ -93,7 +96,13 @@ class Subsets(unittest.TestCase):
             characters.write_text(self.characters + "\n", encoding="utf-8")
             subprocess.run([sys.executable, CUTTER, FACES / "LiberationSans-Bold.ttf", characters,
                             again, "Lapkor Sans"], check=True)
-            self.assertEqual(again.read_bytes(), (self.site / "LapkorSans-Bold.woff2").read_bytes())
+            self.assertEqual(again.read_bytes(), (self.faces_folder / "LapkorSans-Bold.woff2").read_bytes())
+
+    def test_the_page_carries_each_subset(self):
+        page = (self.site / "index.html").read_text(encoding="utf-8")
+        for style in STYLES:
+            subset = (self.faces_folder / f"LapkorSans-{style}.woff2").read_bytes()
+            self.assertIn(f'"LapkorSans-{style}.woff2": "{base64.b64encode(subset).decode()}"', page)
 
     def test_the_licence_is_in_the_site(self):
         self.assertEqual((self.site / "LapkorSans-LICENSE.txt").read_bytes(), LICENCE.read_bytes())
@@ -101,5 +110,6 @@ class Subsets(unittest.TestCase):
 
 if __name__ == "__main__":
     Subsets.site = Path(sys.argv[1])
-    Subsets.characters = Path(sys.argv[2]).read_text(encoding="utf-8").rstrip("\n")
+    Subsets.faces_folder = Path(sys.argv[2])
+    Subsets.characters = Path(sys.argv[3]).read_text(encoding="utf-8").rstrip("\n")
     unittest.main(argv=sys.argv[:1], verbosity=2)

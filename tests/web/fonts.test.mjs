@@ -31,7 +31,7 @@ test("a caption drawn with a subset has the pixels it has with the whole face", 
     const faces = {};
     for (const [style, italic] of [["Bold", false], ["BoldItalic", true]]) {
         faces[italic] = {
-            subset: (await readFile(path.join(site, `LapkorSans-${style}.woff2`))).toString("base64"),
+            subset: (await readFile(path.join(site, `../faces/LapkorSans-${style}.woff2`))).toString("base64"),
             whole: (await readFile(path.join(wholeFaces, `LiberationSans-${style}.ttf`))).toString("base64"),
         };
     }

@@ -32,7 +32,7 @@ async function encoded(file, body, request, headers) {
 }
 
 // The tests' virtual clock, under a name of its own in the site, and the page with it as its first
-// script (the page's others are deferred, so it runs before them all).
+// script (before the page's own, so it runs first).
 const clockName = "lapkor-test-clock.js";
 const clockFile = path.join(path.dirname(new URL(import.meta.url).pathname), "test_clock.js");
 const withClock = (index) => {

@@ -77,7 +77,11 @@ function recordLoads(page) {
 // that the next one may have ended before all of its bodies could be read.
 async function assertServedFrom(load, folder, {cutShort = false} = {}) {
     const responses = await Promise.all(load);
-    assert.ok(responses.length >= 10, `only ${responses.length} responses`);
+    // The page and the module, and the box's picture, which the page asks for as it is read.
+    const names = responses.map(({name}) => name);
+    for (const name of ["index.html", "lapkor.wasm", "information.svg"]) {
+        assert.ok(names.includes(name), `${name} not in ${names}`);
+    }
     for (const {name, fromWorker, body} of responses) {
         assert.ok(fromWorker, `${name} came from the network`);
         assert.ok(body !== null || cutShort, `${name} has no body`);
@@ -190,11 +194,11 @@ test("a file changed between the page's load and the install is fetched again, p
     assert.deepEqual(await cacheNames(page), [second.cache]);
     const names = Object.keys(second.build.files);
     assert.deepEqual(await cachedDigests(page, names), second.build.files);
-    // The page's load took the first build's page.js; the revalidation found nothing newer, so
+    // The page's load took the first build's page; the revalidation found nothing newer, so
     // only the digest tells the install to fetch it once more, and nothing else is sent twice.
     const sent = bodiesSent(server);
-    assert.equal(sent["page.js"], 2);
-    assert.ok(Object.entries(sent).every(([name, count]) => name === "page.js" || count === 1), JSON.stringify(sent));
+    assert.equal(sent["index.html"], 2);
+    assert.ok(Object.entries(sent).every(([name, count]) => name === "index.html" || count === 1), JSON.stringify(sent));
     assert.deepEqual(messages, []);
 });
 
@@ -276,10 +280,10 @@ async function serveSecondBuild(t, server, {sameTimes = false} = {}) {
     const folder = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
     t.after(() => rm(folder, {recursive: true, force: true}));
     await cp(site, folder, {recursive: true, preserveTimestamps: sameTimes});
-    const changed = path.join(folder, "page.js");
-    await appendFile(changed, "// the second build\n");
+    const changed = path.join(folder, "index.html");
+    await appendFile(changed, "<!-- the second build -->\n");
     if (sameTimes) {
-        const {atime, mtime} = await stat(path.join(site, "page.js"));
+        const {atime, mtime} = await stat(path.join(site, "index.html"));
         await utimes(changed, atime, mtime);
     }
     execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
@@ -287,7 +291,7 @@ async function serveSecondBuild(t, server, {sameTimes = false} = {}) {
         `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
     const build = await buildOf(folder);
     assert.notEqual(build.id, first.id);
-    assert.notEqual(build.files["page.js"], first.files["page.js"]);
+    assert.notEqual(build.files["index.html"], first.files["index.html"]);
     assert.equal(build.files["lapkor.wasm"], first.files["lapkor.wasm"]);
     server.serve(folder);
     return {folder, build, cache: cacheName(server.url, build)};

@@ -169,14 +169,13 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     await page.waitForSelector("#box[open]");
     const attributes = await page.evaluate(() => document.getElementById("lapkor").getContext("2d").getContextAttributes());
     assert.equal(attributes.alpha, false);
-    // What the head announces is what the scripts then use, not fetched a second time (until
-    // the offline worker's install, which asks for every file again).
+    // What the head announces is what the script then uses, not fetched a second time (until
+    // the offline worker's install, which asks for every file again), and the rest of what the
+    // first frame needs comes inside the page.
     const all = server.requests.slice(before).map((url) => url.slice(url.lastIndexOf("/") + 1));
     const asked = all.includes("sw.js") ? all.slice(0, all.indexOf("sw.js")) : all;
-    for (const file of ["lapkor.wasm", "LapkorSans-Bold.woff2", "LapkorSans-BoldItalic.woff2", "page.css",
-                        "page.js"]) {
-        assert.equal(asked.filter((name) => name === file).length, 1, `${file} in ${asked}`);
-    }
+    assert.equal(asked.filter((name) => name === "lapkor.wasm").length, 1, `lapkor.wasm in ${asked}`);
+    assert.ok(asked.every((name) => !/\.(js|css|woff2)$/.test(name)), `${asked}`);
     // A preload the page does not use is said on the console after a few seconds.
     await page.waitForTimeout(3500);
     assert.deepEqual(messages, []);

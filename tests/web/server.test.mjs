@@ -60,7 +60,7 @@ test("every file of the site goes with its real type", async (t) => {
         ".gz": "application/gzip", ".br": "application/octet-stream",
     };
     const names = await readdir(site);
-    assert.ok(names.includes("lapkor.wasm") && names.includes("LapkorSans-Bold.woff2"));
+    assert.ok(names.includes("lapkor.wasm") && names.includes("sw.js"));
     for (const name of names) {
         const response = await fetch(url + name);
         assert.equal(response.status, 200, name);
@@ -168,7 +168,7 @@ test("one connection carries request after request, each answer with its length"
     const {url} = await startServer(t);
     const client = await connect(url);
     t.after(client.close);
-    for (const [address, file] of [["/", "index.html"], ["/page.js", "page.js"], ["/lapkor.wasm", "lapkor.wasm"],
+    for (const [address, file] of [["/", "index.html"], ["/sw.js", "sw.js"], ["/lapkor.wasm", "lapkor.wasm"],
                                    ["/reward.jpg", "reward.jpg"]]) {
         client.send(get(address));
         const {status, headers, body} = await client.answer();
@@ -176,7 +176,7 @@ test("one connection carries request after request, each answer with its length"
         assert.notEqual(headers.connection, "close", address);
         assert.ok(body.equals(await readFile(path.join(site, file))), address);
     }
-    client.send(get("/page.css", "Connection: close\r\n"));
+    client.send(get("/information.svg", "Connection: close\r\n"));
     assert.equal((await client.answer()).status, 200);
     assert.ok(await client.closed());
 });
@@ -188,7 +188,7 @@ test("a browser gets the copy in the encoding it takes, and every answer says th
         ["gzip, deflate, br", "br"], ["br", "br"], ["gzip", "gzip"], ["br;q=0, gzip", "gzip"],
         ["GZIP;q=0.5", "gzip"], ["deflate", "identity"], ["", "identity"], ["br;q=0, gzip;q=0", "identity"],
     ];
-    for (const file of ["lapkor.wasm", "index.html", "page.js"]) {
+    for (const file of ["lapkor.wasm", "index.html", "sw.js"]) {
         const original = await readFile(path.join(site, file));
         for (const [accept, coding] of cases) {
             const client = await connect(url);
@@ -260,12 +260,12 @@ test("a folder is never listed, and nothing outside the site is served through a
     await writeFile(path.join(copy, "sub/index.html"), "<!DOCTYPE html><title>sub</title>\n");
     await symlink(path.join(outside, "secret.txt"), path.join(copy, "secret.txt"));
     await symlink(outside, path.join(copy, "elsewhere"));
-    await symlink(path.join(copy, "page.js"), path.join(copy, "alias.js"));
+    await symlink(path.join(copy, "sw.js"), path.join(copy, "alias.js"));
     const {url} = await startServer(t, 0, {folder: copy});
     const cases = [
         ["/empty/", 404, null], ["/empty", 301, "/empty/"], ["/sub/", 200, "sub/index.html"],
         ["/sub", 301, "/sub/"], ["/secret.txt", 404, null], ["/elsewhere/secret.txt", 404, null],
-        ["/elsewhere/", 404, null], ["/alias.js", 200, "page.js"], ["/missing.js", 404, null],
+        ["/elsewhere/", 404, null], ["/alias.js", 200, "sw.js"], ["/missing.js", 404, null],
         ["/", 200, "index.html"], ["/index.html?x=1", 200, "index.html"],
     ];
     for (const [address, expected, file] of cases) {
@@ -301,7 +301,7 @@ test("a connection that sends nothing, or half a request, is closed after the ti
     const {url} = await startServer(t, 0, {env: {LAPKOR_SERVE_TIMEOUT: "1"}});
     for (const [label, request] of [["nothing", ""], ["half a line", "GET /ind"],
                                     ["half the headers", "GET / HTTP/1.1\r\nHost: 127"],
-                                    ["idle after an answer", get("/page.js")]]) {
+                                    ["idle after an answer", get("/sw.js")]]) {
         const client = await connect(url, 4000);
         const started = Date.now();
         client.send(request);

@@ -1,15 +1,18 @@
 #include "forms/quoted.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace forms {
 
 namespace {
 
-std::string hexEscape(const char* format, unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
+// `value` in lower-case hexadecimal, at least `digits` of them, as printf's "%0*x" writes it; by
+// hand, since printf would bring the C library's whole formatter into the page's module.
+std::string hex(unsigned value, std::size_t digits) {
+    std::string text;
+    for (; value != 0 || text.size() < digits; value >>= 4U) {
+        text.insert(text.begin(), "0123456789abcdef"[value & 0xFU]);
+    }
     return text;
 }
 
@@ -72,7 +75,7 @@ std::string quotedWord(std::string_view word, std::size_t shown) {
         const auto byte = static_cast<std::uint8_t>(word[at]);
         if (byte < 0x80) {
             if (byte < 0x20 || byte == 0x7F) {
-                text += hexEscape("\\x%02x", byte);
+                text += "\\x" + hex(byte, 2);
             } else if (byte == '\\') {
                 text += "\\\\";
             } else {
@@ -83,11 +86,11 @@ std::string quotedWord(std::string_view word, std::size_t shown) {
         }
         const auto [length, point] = decode(word.substr(at));
         if (length == 0) {
-            text += hexEscape("\\x%02x", byte);
+            text += "\\x" + hex(byte, 2);
             ++at;
         } else {
             if (invisible(point)) {
-                text += hexEscape("\\u{%04x}", static_cast<unsigned>(point));
+                text += "\\u{" + hex(static_cast<unsigned>(point), 4) + "}";
             } else {
                 text += word.substr(at, length);
             }

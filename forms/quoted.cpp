@@ -6,14 +6,16 @@ namespace forms {
 
 namespace {
 
-// `value` in lower-case hexadecimal, at least `digits` of them, as printf's "%0*x" writes it; by
-// hand, since printf would bring the C library's whole formatter into the page's module.
+// `value` in lower-case hexadecimal, at least `digits` (up to 8) of them, as printf's "%0*x" writes
+// it; by hand, since printf would bring the C library's whole formatter into the page's module.
 std::string hex(unsigned value, std::size_t digits) {
-    std::string text;
-    for (; value != 0 || text.size() < digits; value >>= 4U) {
-        text.insert(text.begin(), "0123456789abcdef"[value & 0xFU]);
-    }
-    return text;
+    char text[8];
+    std::size_t start = sizeof text;
+    do {
+        text[--start] = "0123456789abcdef"[value & 0xFU];
+        value >>= 4U;
+    } while (value != 0 || sizeof text - start < digits);
+    return {text + start, text + sizeof text};
 }
 
 // The length of the well-formed UTF-8 sequence at the start of `text` and its code point, or

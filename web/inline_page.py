@@ -1,10 +1,11 @@
 """Writes the page with its one script and its one style sheet inside it:
 
-    inline_page.py PAGE SCRIPT STYLE OUTPUT
+    inline_page.py PAGE SCRIPT STYLE OUTPUT POLICY
 
 PAGE names them as `<script src="page.js"></script>` and `<link rel="stylesheet"
 href="page.css">`; OUTPUT has their text there instead, and the page's security policy allows
-just that text by its SHA-256 digest. On a slow link the page's own answer is the only one that
+just that text by its SHA-256 digest. POLICY gets that policy on one line, for a server to send
+as its header. On a slow link the page's own answer is the only one that
 can come in the round trip the browser waits for the module's first bytes, so what the first
 frame needs beside the module comes with the page, not after the module.
 """
@@ -35,6 +36,7 @@ def allowing(policy, directive, source):
 
 
 def inlined(page, script, style):
+    """The page with the script and the style inside it, and its policy."""
     found = POLICY.search(page)
     if not found:
         sys.exit("inline_page.py: the page has no security policy")
@@ -53,7 +55,7 @@ def inlined(page, script, style):
     for start, stop, text in sorted(parts):
         written += page[end:start] + text
         end = stop
-    return written + page[end:]
+    return written + page[end:], policy
 
 
 def read(name):
@@ -61,12 +63,15 @@ def read(name):
         return file.read()
 
 
-def main(page, script, style, output):
+def main(page, script, style, output, policy_file):
+    page, policy = inlined(read(page), read(script), read(style))
     with open(output, "w", encoding="utf-8") as written:
-        written.write(inlined(read(page), read(script), read(style)))
+        written.write(page)
+    with open(policy_file, "w", encoding="utf-8") as written:
+        written.write(policy + "\n")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
-        sys.exit("usage: inline_page.py PAGE SCRIPT STYLE OUTPUT")
+    if len(sys.argv) != 6:
+        sys.exit("usage: inline_page.py PAGE SCRIPT STYLE OUTPUT POLICY")
     main(*sys.argv[1:])

@@ -2,6 +2,9 @@
 // touch buttons, and nothing on the console or towards any other origin.
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
+import {createHash} from "node:crypto";
+import {readFile} from "node:fs/promises";
+import path from "node:path";
 import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 
 let server;
@@ -180,6 +183,26 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     await page.waitForTimeout(3500);
     assert.deepEqual(messages, []);
     await fresh.close();
+});
+
+// The build puts the page's one script and one style sheet inside it; the policy allows each by
+// its digest, and no other inline script or style, and the server's copy of it is the page's.
+test("the page's policy allows its one inline script and style by their digests alone", async () => {
+    const html = await readFile(path.join(site, "index.html"), "utf8");
+    const policy = html.match(/http-equiv="Content-Security-Policy"\s+content="([^"]*)"/)[1];
+    assert.equal(await readFile(path.join(site, "../policy.txt"), "utf8"), `${policy}\n`);
+    const sources = Object.fromEntries(policy.split(/\s*;\s*/).map((part) => {
+        const [name, ...values] = part.split(/\s+/);
+        return [name, values];
+    }));
+    for (const [element, directive] of [["script", "script-src"], ["style", "style-src"]]) {
+        const inside = [...html.matchAll(new RegExp(`<${element}\\b([^>]*)>(.*?)</${element}>`, "gs"))];
+        assert.deepEqual(inside.map((found) => found[1]), [""], element);
+        const digest = `'sha256-${createHash("sha256").update(inside[0][2]).digest("base64")}'`;
+        assert.deepEqual(sources[directive].filter((value) => value.startsWith("'sha")), [digest], directive);
+        assert.ok(!sources[directive].some((value) => /unsafe-inline|unsafe-hashes/.test(value)), directive);
+    }
+    assert.ok(!/<link rel="stylesheet"/.test(html));
 });
 
 test("a browser without WebAssembly gets a clear message instead of the game", async () => {

@@ -28,7 +28,7 @@ function(lapkor_js_library target)
     endforeach()
 endfunction()
 
-# The whole program optimised at its link, across the libraries and the C++ library: the page's
-# module comes out a tenth smaller.
+# The whole program optimised at its link, across the libraries and the C++ library, which makes
+# the page's module smaller: every byte of it is on the first visit's path.
 add_compile_options(-flto)
 add_link_options(-flto)

@@ -20,9 +20,11 @@ void forEachDropInSight(const ImageArray& array, const Element& element0, Size a
     const auto lefts = array.lefts();
     const auto tops = array.tops();
     const auto visibles = array.visibles();
+    const auto [from, to] = array.slotsWithTopsBetween([&](Twips top) { return top + height > 0; },
+                                                       [&](Twips top) { return top < areaHeight; });
     // In a long play nearly every drop lies below the area.
     forms::forEachMatch(
-        0, tops.size(), [&](std::size_t i) { return tops[i] < areaHeight; },
+        from, to, [&](std::size_t i) { return tops[i] < areaHeight; },
         [&](std::size_t i) {
             if (visibles[i] != 0 && tops[i] + height > 0 && lefts[i] < areaWidth &&
                 lefts[i] + width > 0) {

@@ -64,7 +64,7 @@ resident_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
 # not used: the kernel charges a whole tick (4 ms at 250 Hz) to whatever runs when the tick
 # comes, and a game that wakes every 30 ms meets the ticks at the same few points of its step
 # again and again, so that those figures moved by a fifth between runs of one build.
-cpu_ns() { cat "/proc/${1:-$pid}"/task/*/schedstat | awk '{ n += $1 } END { printf "%d", n }'; }
+cpu_ns() { cat "/proc/${1:-$pid}"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
 switches() { cat "/proc/$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 # cpu_and_wakeups LABEL: CPU in per cent of one core and wake-ups per second over $seconds, and
 # the X server's CPU meanwhile (drawing what the game sends).

@@ -1,6 +1,7 @@
 // The elements of an image array that can be seen: shown, and at least partly inside the area
 // drawn. A play makes up to 32,767 drops and nearly all end hidden or far below the window;
-// the drawing and the damage both pass over those without drawing them.
+// in a play's order of the tops the drawing and the damage look only at the run of drops whose
+// tops lie within the area's height, and otherwise pass over the rest without drawing them.
 #pragma once
 
 #include "forms/drawing/geometry.h"

@@ -81,8 +81,8 @@ class ImageArray {
     }
 
     // Moves the tops of elements 1 to n, each to `moved(top)`, in one pass that the compiler
-    // can vectorise. `moved` must keep the tops' order, as adding the same to each does: no
-    // top that was at or below another is moved above it.
+    // can vectorise. `moved` must move no top up and none past another, as a fall by the same
+    // distance for every element does, so that the order of the tops stays as it was.
     template <typename Move>
     void moveTops(std::int16_t n, Move&& moved) {
         for (Twips& top : std::span(top_).first(static_cast<std::size_t>(n))) {

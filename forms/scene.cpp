@@ -35,7 +35,17 @@ void ImageArray::create(std::int16_t n) {
     left_.push_back(element0_->left());
     top_.push_back(element0_->top());
     visible_.push_back(0);
+    descending_ = descending_ && descendsAt(top_.size() - 1);
     *changed_ = true;
+}
+
+void ImageArray::setTop(std::int16_t n, Twips top) {
+    detail::change(top_[slot(n)], top, *changed_);
+    descending_ = descending_ && descendsAt(slot(n)) && descendsAt(slot(n) + 1);
+}
+
+bool ImageArray::descendsAt(std::size_t slot) const {
+    return slot == 0 || slot == top_.size() || top_[slot - 1] >= top_[slot];
 }
 
 Scene::Scene(const FormDesign& design)

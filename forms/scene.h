@@ -4,10 +4,12 @@
 // knows when to draw again.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/design.h"
@@ -73,15 +75,40 @@ class ImageArray {
     Twips top(std::int16_t n) const { return top_[slot(n)]; }
     bool visible(std::int16_t n) const { return visible_[slot(n)] != 0; }
     void setLeft(std::int16_t n, Twips left) { detail::change(left_[slot(n)], left, *changed_); }
-    void setTop(std::int16_t n, Twips top) { detail::change(top_[slot(n)], top, *changed_); }
+    void setTop(std::int16_t n, Twips top);
     void setVisible(std::int16_t n, bool visible) {
         detail::change(visible_[slot(n)], static_cast<std::uint8_t>(visible), *changed_);
     }
-    // The tops of elements 1 to count() as one column, for a step that moves them all at once.
-    std::span<Twips> tops() {
+
+    // Moves the tops of elements 1 to n, each to `moved(top)`, in one pass that the compiler
+    // can vectorise. `moved` must move no top up and none past another, as a fall by the same
+    // distance for every element does, so that the order of the tops stays as it was.
+    template <typename Move>
+    void moveTops(std::int16_t n, Move&& moved) {
+        for (Twips& top : std::span(top_).first(static_cast<std::size_t>(n))) {
+            top = moved(top);
+        }
         *changed_ = true;
-        return top_;
     }
+
+    // The slots (index - 1) of the only elements whose tops can pass both `reached`, a test
+    // that every top below (greater than) one that passes passes too, and `notPast`, which
+    // every top above one that passes passes too. While each element stands at or below every
+    // later one, as drops made one after another at the same top and moved alike do, those are
+    // one run found by halving; otherwise the run is every slot.
+    template <typename Reached, typename NotPast>
+    std::pair<std::size_t, std::size_t> slotsWithTopsBetween(Reached&& reached,
+                                                             NotPast&& notPast) const {
+        if (!descending_) {
+            return {0, top_.size()};
+        }
+        const auto begin = std::partition_point(top_.begin(), top_.end(),
+                                                [&](Twips top) { return !notPast(top); });
+        const auto end = std::partition_point(begin, top_.end(), reached);
+        return {static_cast<std::size_t>(begin - top_.begin()),
+                static_cast<std::size_t>(end - top_.begin())};
+    }
+
     std::span<const Twips> tops() const { return top_; }
     std::span<const Twips> lefts() const { return left_; }
     std::span<const std::uint8_t> visibles() const { return visible_; }
@@ -91,10 +118,16 @@ class ImageArray {
     ImageArray(const Element& element0, bool& changed);
     static std::size_t slot(std::int16_t n) { return static_cast<std::size_t>(n - 1); }
 
+    // Whether the element of `slot` stands at or above the one before it; true at either end of
+    // the column, and false next to a NaN, which is in no order.
+    bool descendsAt(std::size_t slot) const;
+
     const Element* element0_;
     std::vector<Twips> left_, top_;
     std::vector<std::uint8_t> visible_;
     bool* changed_;
+    // Whether each element stands at or below every later one, kept at every write.
+    bool descending_ = true;
 };
 
 struct WindowState {

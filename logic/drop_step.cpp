@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -29,10 +30,7 @@ void Lapkor::Timer2_Timer() {
 
     // Every drop falls, hidden ones and those far below the field too. All fall in one pass
     // before any is settled: settling a drop reads only that drop, the catcher and the score.
-    const auto count = static_cast<std::size_t>(n);
-    for (Twips& top : drops.tops().first(count)) {
-        top = single(double{top} + kFall);
-    }
+    drops.moveTops(n, [](Twips top) { return single(double{top} + kFall); });
 
     // Only a drop whose bottom edge lies less than the miss band below the catcher's top can
     // be caught or missed. The end test and the level table look at the score alone, and
@@ -42,9 +40,13 @@ void Lapkor::Timer2_Timer() {
     const Twips dropHeight = scene_[Image1].height();
     const Twips catcherTop = scene_[Image2].top();
     const Twips reachEnd = single(catcherTop + kMissBand);
+    const auto count = static_cast<std::size_t>(n);
     const std::span<const Twips> tops = std::as_const(drops).tops().first(count);
+    const auto bottomOf = [&](Twips top) { return single(double{top} + dropHeight); };
+    const auto pastCatcherTop = [&](Twips top) { return bottomOf(top) > catcherTop; };
+    const auto shortOfReachEnd = [&](Twips top) { return bottomOf(top) < reachEnd; };
     const auto withinReach = [&](std::size_t slot) {
-        const Twips bottom = single(double{tops[slot]} + dropHeight);
+        const Twips bottom = bottomOf(tops[slot]);
         return bool{bottom > catcherTop} & bool{bottom < reachEnd};
     };
     const auto settle = [&](std::size_t slot) {
@@ -54,7 +56,9 @@ void Lapkor::Timer2_Timer() {
     };
 
     settle(0);
-    forms::forEachMatch(1, count, withinReach, settle);
+    // Settling changes no top, so the drops within reach stay where they were found.
+    const auto [from, to] = drops.slotsWithTopsBetween(pastCatcherTop, shortOfReachEnd);
+    forms::forEachMatch(std::max<std::size_t>(from, 1), std::min(to, count), withinReach, settle);
 }
 
 void Lapkor::settleDrop(std::int16_t i) {

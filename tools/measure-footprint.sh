@@ -16,9 +16,12 @@ done
 
 scratch=$(mktemp -d)
 pid=
+# Whatever ended the script, the game gone already or not, the X server goes too.
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    kill "$xvfb" 2>/dev/null || true
     rm -rf "$scratch"
 }
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$scratch/display" 2>/dev/null &
@@ -56,21 +59,24 @@ stop() {
     pid=
 }
 resident_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
-# utime + stime of all threads of the game (or of process $1), in clock ticks; the command name
-# in field 2 has no blanks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/${1:-$pid}/stat"; }
+# The time all threads of the game (or of process $1) have run, in nanoseconds, by the
+# scheduler's own clock (the first field of schedstat). utime + stime in /proc/PID/stat are
+# not used: the kernel charges a whole tick (4 ms at 250 Hz) to whatever runs when the tick
+# comes, and a game that wakes every 30 ms meets the ticks at the same few points of its step
+# again and again, so that those figures moved by a fifth between runs of one build.
+cpu_ns() { cat "/proc/${1:-$pid}"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f", n }'; }
 switches() { cat "/proc/$pid"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 # cpu_and_wakeups LABEL: CPU in per cent of one core and wake-ups per second over $seconds, and
 # the X server's CPU meanwhile (drawing what the game sends).
 cpu_and_wakeups() {
-    local ticks0 switches0 server0 ticks1 switches1 server1
-    ticks0=$(cpu_ticks) switches0=$(switches) server0=$(cpu_ticks "$xvfb")
+    local cpu0 switches0 server0 cpu1 switches1 server1
+    cpu0=$(cpu_ns) switches0=$(switches) server0=$(cpu_ns "$xvfb")
     sleep "$seconds"
-    ticks1=$(cpu_ticks) switches1=$(switches) server1=$(cpu_ticks "$xvfb")
-    awk -v label="$1" -v t="$((ticks1 - ticks0))" -v s="$((switches1 - switches0))" \
-        -v x="$((server1 - server0))" -v hz="$(getconf CLK_TCK)" -v secs="$seconds" 'BEGIN {
+    cpu1=$(cpu_ns) switches1=$(switches) server1=$(cpu_ns "$xvfb")
+    awk -v label="$1" -v t="$((cpu1 - cpu0))" -v s="$((switches1 - switches0))" \
+        -v x="$((server1 - server0))" -v secs="$seconds" 'BEGIN {
             printf "%-44s CPU %5.2f %% of a core, %6.1f wake-ups/s (%d in %d s); Xvfb %5.2f %%\n",
-                label, 100 * t / hz / secs, s / secs, s, secs, 100 * x / hz / secs }'
+                label, 100 * t / 1e9 / secs, s / secs, s, secs, 100 * x / 1e9 / secs }'
 }
 # Waits until a second passes with at most two wake-ups: the play is over.
 wait_until_quiet() {

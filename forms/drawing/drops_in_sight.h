@@ -1,6 +1,7 @@
 // The elements of an image array that can be seen: shown, and at least partly inside the area
 // drawn. A play makes up to 32,767 drops and nearly all end hidden or far below the window;
-// the drawing and the damage both pass over those without drawing them.
+// in a play's order of the tops the drawing and the damage look only at the run of drops whose
+// tops lie within the area's height, and otherwise pass over the rest without drawing them.
 #pragma once
 
 #include "forms/drawing/geometry.h"
@@ -20,9 +21,11 @@ void forEachDropInSight(const ImageArray& array, const Element& element0, Size a
     const auto lefts = array.lefts();
     const auto tops = array.tops();
     const auto visibles = array.visibles();
+    const auto [from, to] = array.slotsWithTopsBetween([&](Twips top) { return top + height > 0; },
+                                                       [&](Twips top) { return top < areaHeight; });
     // In a long play nearly every drop lies below the area.
     forms::forEachMatch(
-        0, tops.size(), [&](std::size_t i) { return tops[i] < areaHeight; },
+        from, to, [&](std::size_t i) { return tops[i] < areaHeight; },
         [&](std::size_t i) {
             if (visibles[i] != 0 && tops[i] + height > 0 && lefts[i] < areaWidth &&
                 lefts[i] + width > 0) {

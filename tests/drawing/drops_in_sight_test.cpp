@@ -73,5 +73,24 @@ TEST(DropsInSight, TheFewInSightAmongManyBelowInIndexOrder) {
     EXPECT_EQ(inSight(drops), want);
 }
 
+// In a play's order, each drop at or below every later one, the drawing looks only at the run
+// that can be in sight; it finds the same drops as a look at each one.
+TEST(DropsInSight, InAPlaysOrderTheSameAsLookingAtEach) {
+    for (const forms::drawing::Size area : {forms::drawing::Size{795, 440}, {795, 10}, {10, 1}}) {
+        std::vector<Drop> drops;
+        std::vector<std::pair<float, float>> want;
+        for (float top = 9000; top >= -600; top -= 50) {
+            const Drop drop{top / 3, top, static_cast<int>(top) % 150 != 0};
+            drops.push_back(drop);
+            const float right = drop.left + 255, bottom = drop.top + 255;
+            if (drop.visible && bottom > 0 && drop.top < static_cast<float>(area.height * 15) &&
+                right > 0 && drop.left < static_cast<float>(area.width * 15)) {
+                want.emplace_back(drop.left, drop.top);
+            }
+        }
+        EXPECT_EQ(inSight(drops, area), want) << area.width << " × " << area.height;
+    }
+}
+
 }  // namespace
 }  // namespace drawing_test

@@ -2,10 +2,13 @@
 // rules can reach, and every step of the drops gives what the plain per-drop loop gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../rules/play_fixture.h"
 #include "observed_play.h"
@@ -195,10 +198,19 @@ class ScrambledScene : public ::testing::TestWithParam<unsigned> {
     float anywhere(float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(generator);
     }
+    // Half of the scenes keep the order of a play's tops (each drop at or below every later
+    // one), which the step searches by halving, and half are out of it.
     void scramble(ObservedPlay& p) {
         const float catcher = p.scene()[Image2].left();
+        std::vector<float> tops;
         for (std::int16_t i = 1; i <= p.drops().count(); ++i) {
-            p.drops().setTop(i, uniform(0, 1) ? 5700 + 50 * uniform(0, 12) : anywhere(5600, 6400));
+            tops.push_back(uniform(0, 1) ? 5700 + 50 * uniform(0, 12) : anywhere(5600, 6400));
+        }
+        if (uniform(0, 1) != 0) {
+            std::sort(tops.begin(), tops.end(), std::greater<>());
+        }
+        for (std::int16_t i = 1; i <= p.drops().count(); ++i) {
+            p.drops().setTop(i, tops[static_cast<std::size_t>(i - 1)]);
             p.drops().setLeft(i, uniform(0, 4) ? anywhere(0, 6400)
                                                : pick({catcher - 255, catcher + 1395, catcher - 254,
                                                        catcher + 1394}));

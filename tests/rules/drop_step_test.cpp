@@ -102,5 +102,23 @@ TEST_F(DropStep, ACaughtDropKeepsFallingHidden) {
     EXPECT_EQ(drops().top(1), 6500);
 }
 
+// Drops made one after another at the top and moved by the steps stand each at or below every
+// later one, so a step finds the few within reach by halving rather than looking at every drop.
+TEST_F(DropStep, APlaysDropsStayInTheOrderThatNarrowsTheSearch) {
+    for (int second = 0; second < 200; ++second) {
+        spawnAt(255 + second % 50 * 100);
+        step(second % 3 == 0 ? 4 : 3);
+    }
+    const auto inTheField = [](float top) { return top >= 3000 && top <= 6000; };
+    const auto [from, to] = drops().slotsWithTopsBetween([](float top) { return top >= 3000; },
+                                                         [](float top) { return top <= 6000; });
+    EXPECT_GT(to - from, 10u);
+    EXPECT_LT(to - from, 100u) << "not the run alone but every slot";
+    for (std::int16_t n = 1; n <= drops().count(); ++n) {
+        const auto slot = static_cast<std::size_t>(n - 1);
+        EXPECT_EQ(inTheField(drops().top(n)), slot >= from && slot < to) << "drop " << n;
+    }
+}
+
 }  // namespace
 }  // namespace rules_test

@@ -156,14 +156,15 @@ export function playStarted() {
     }
     const canvas = document.getElementById("lapkor");
     const box = canvas.getBoundingClientRect();
+    const {width, height} = canvas.drawingSurface;
     // Within a pixel: the browser may snap the edges either way.
-    if (Math.abs(canvas.width - box.width * devicePixelRatio) > 1 ||
-        Math.abs(canvas.height - box.height * devicePixelRatio) > 1) {
+    if (Math.abs(width - box.width * devicePixelRatio) > 1 ||
+        Math.abs(height - box.height * devicePixelRatio) > 1) {
         return false;
     }
     const corner = document.createElement("canvas");
     corner.width = corner.height = 1;
     const context = corner.getContext("2d");
-    context.drawImage(document.getElementById("lapkor"), 0, 0, 1, 1, 0, 0, 1, 1);
+    context.drawImage(canvas.drawingSurface, 0, 0, 1, 1, 0, 0, 1, 1);
     return context.getImageData(0, 0, 1, 1).data[3] === 255;
 }

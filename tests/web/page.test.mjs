@@ -34,8 +34,8 @@ async function openGame() {
 async function pixels(page, x, y, width, height) {
     return page.evaluate(({x, y, width, height}) => {
         const canvas = document.getElementById("lapkor");
-        const ratio = canvas.width / canvas.clientWidth;
-        const data = canvas.getContext("2d").getImageData(
+        const ratio = canvas.drawingSurface.width / canvas.clientWidth;
+        const data = canvas.drawingSurface.getContext("2d").getImageData(
             Math.round(x * ratio), Math.round(y * ratio), Math.round(width * ratio),
             Math.round(height * ratio)).data;
         const colours = new Set();
@@ -167,7 +167,7 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
     await page.goto(server.url);
     await page.waitForSelector("#box[open]");
-    const attributes = await page.evaluate(() => document.getElementById("lapkor").getContext("2d").getContextAttributes());
+    const attributes = await page.evaluate(() => document.getElementById("lapkor").drawingSurface.getContext("2d").getContextAttributes());
     assert.equal(attributes.alpha, false);
     // What the head announces is what the scripts then use, not fetched a second time (until
     // the offline worker's install, which asks for every file again).

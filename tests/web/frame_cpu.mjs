@@ -109,7 +109,7 @@ const bareCanvas = (ratio, offscreen) => `<canvas width="${795 * ratio}" height=
 // The share of one core that each kind of process took over the play of the site in `folder`,
 // or over the bare canvas where `folder` is null, in per cent; the X server's as "X server".
 async function measure(folder, ratio, offscreen) {
-    const xvfb = !options.headless && await startXvfb();
+    const xvfb = options.headless ? null : await startXvfb();
     const server = folder && await serveSite(folder);
     const browser = await launchChromium({
         deviceScaleFactor: ratio,

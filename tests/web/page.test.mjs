@@ -157,7 +157,7 @@ test("the touch buttons are shown on a touch screen only, and a tap types withou
     await phone.close();
 });
 
-test("the canvas's one context is the module's, opaque, and each file of the start is asked for once", async () => {
+test("the canvas's one context is the module's, opaque, on an OffscreenCanvas it shows, and each file of the start is asked for once", async () => {
     // A browser of its own, with nothing of the earlier tests in its cache.
     const fresh = await launchChromium();
     const before = server.requests.length;
@@ -169,6 +169,9 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     await page.waitForSelector("#box[open]");
     const attributes = await page.evaluate(() => document.getElementById("lapkor").drawingSurface.getContext("2d").getContextAttributes());
     assert.equal(attributes.alpha, false);
+    // Its frames go to the compositor without the page's lifecycle, which costs Chromium as
+    // much again for every step.
+    assert.ok(await page.evaluate(() => document.getElementById("lapkor").drawingSurface instanceof OffscreenCanvas));
     // What the head announces is what the scripts then use, not fetched a second time (until
     // the offline worker's install, which asks for every file again).
     const all = server.requests.slice(before).map((url) => url.slice(url.lastIndexOf("/") + 1));

@@ -21,10 +21,13 @@ mergeInto(LibraryManager.library, {
         // Drawn through an OffscreenCanvas that the element shows, where the browser has one:
         // its frames go to the compositor directly, without a lifecycle update of the page and
         // a commit of its layers for every step, which costs Chromium as much again as the
-        // frame itself. The element keeps the surface for those who read its pixels (the
-        // page's tests).
-        const surface = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen()
-                                                          : canvas;
+        // frame itself. WebKit (WebKitGTK 2.50) lost its web process in long plays drawn so,
+        // so it draws on the element itself; its name is in the user agent without Chrome's.
+        // The element keeps the surface for those who read its pixels (the page's tests).
+        const agent = navigator.userAgent;
+        const webKit = /AppleWebKit\//.test(agent) && !/Chrome\//.test(agent);
+        const surface = canvas.transferControlToOffscreen && !webKit
+            ? canvas.transferControlToOffscreen() : canvas;
         canvas["drawingSurface"] = surface;
         lapkorCanvas.surface = surface;
         lapkorCanvas.context = surface.getContext("2d", {alpha: false});

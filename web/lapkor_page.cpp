@@ -53,6 +53,9 @@ struct Panel {
           paused(scene[window::Label24].visible()),
           lost(scene[window::Label2].visible()),
           won(scene[window::Label13].visible()) {}
+
+    // The play is over, lost or won.
+    bool ended() const { return lost || won; }
 };
 
 // Says what changed on the panel since it was last read, and nothing while nothing did; a
@@ -62,6 +65,7 @@ class PanelAnnouncer {
   public:
     explicit PanelAnnouncer(const forms::Scene& scene) : scene_(scene), last_(scene) {
         show(last_);
+        lapkor_offer_new_play(last_.ended() ? 1 : 0);
     }
 
     void changed() {
@@ -82,7 +86,9 @@ class PanelAnnouncer {
         if (!text.empty() || bannerGone) {
             lapkor_announce(text.c_str());
         }
-        lapkor_offer_new_play(now.lost || now.won ? 1 : 0);
+        if (now.ended() != last_.ended()) {
+            lapkor_offer_new_play(now.ended() ? 1 : 0);
+        }
         if (now.score != last_.score || now.level != last_.level || now.share != last_.share) {
             show(now);
         }

@@ -29,9 +29,13 @@ mergeInto(LibraryManager.library, {
     lapkor_show_panel: function(score, level, share) {
         const lines = {score: UTF8ToString(score), level: UTF8ToString(level),
                        share: UTF8ToString(share)};
+        // A line whose text stays is left alone: a new text node would have the page laid out
+        // and its layers committed again at the next frame.
         for (const line of Module["page"]["announcement"].parentElement
                  .querySelectorAll("[data-panel]")) {
-            line.textContent = lines[line.dataset.panel];
+            if (line.textContent !== lines[line.dataset.panel]) {
+                line.textContent = lines[line.dataset.panel];
+            }
         }
     },
 });

@@ -1,5 +1,6 @@
-// The drawing calls carried out on the page's <canvas> through its 2D context, in the pixels
-// of its backing store (the device pixels) with the context's transform left as it is made.
+// The drawing calls carried out on the page's <canvas> through its 2D context (an
+// OffscreenCanvas's that the canvas shows, where the browser has one), in the pixels of its
+// backing store (the device pixels) with the context's transform left as it is made.
 // The backing store always has exactly the device pixels the canvas covers on the screen, so
 // the browser never scales the game's pixels: a new size or pixel ratio (zoom, another monitor,
 // a resized window, a phone turned) makes it anew, blank, at the new ratio. Captions are drawn

@@ -18,7 +18,19 @@ mergeInto(LibraryManager.library, {
         const canvas = Module["page"]["canvas"];
         canvas.style.setProperty("--lapkor-width", width + "px");
         canvas.style.setProperty("--lapkor-aspect", String(width / height));
-        lapkorCanvas.context = canvas.getContext("2d", {alpha: false});
+        // Drawn through an OffscreenCanvas that the element shows, where the browser has one:
+        // its frames go to the compositor directly, without a lifecycle update of the page and
+        // a commit of its layers for every step, which costs Chromium as much again as the
+        // frame itself. WebKit (WebKitGTK 2.50) lost its web process in long plays drawn so,
+        // so it draws on the element itself; its name is in the user agent without Chrome's.
+        // The element keeps the surface for those who read its pixels (the page's tests).
+        const agent = navigator.userAgent;
+        const webKit = /AppleWebKit\//.test(agent) && !/Chrome\//.test(agent);
+        const surface = canvas.transferControlToOffscreen && !webKit
+            ? canvas.transferControlToOffscreen() : canvas;
+        canvas["drawingSurface"] = surface;
+        lapkorCanvas.surface = surface;
+        lapkorCanvas.context = surface.getContext("2d", {alpha: false});
         lapkorCanvas.pictures = [];
         lapkorCanvas.ascents = new Map();
         const fit = (deviceWidth, deviceHeight) => {
@@ -26,11 +38,11 @@ mergeInto(LibraryManager.library, {
             if (deviceHeight !== rows) {
                 canvas.style.height = rows / devicePixelRatio + "px";
             }
-            if (canvas.width === deviceWidth && canvas.height === deviceHeight) {
+            if (surface.width === deviceWidth && surface.height === deviceHeight) {
                 return false;
             }
-            canvas.width = deviceWidth;
-            canvas.height = deviceHeight;
+            surface.width = deviceWidth;
+            surface.height = deviceHeight;
             return true;
         };
         // The CSS size times the ratio, rounded; the device box, where the browser reports it,
@@ -71,10 +83,10 @@ mergeInto(LibraryManager.library, {
 
     // void lapkor_canvas_device_size(int* size)
     // The backing store's width and height, into size[0] and size[1].
+    lapkor_canvas_device_size__deps: ["$lapkorCanvas"],
     lapkor_canvas_device_size: function(size) {
-        const canvas = Module["page"]["canvas"];
-        HEAP32[size >> 2] = canvas.width;
-        HEAP32[(size >> 2) + 1] = canvas.height;
+        HEAP32[size >> 2] = lapkorCanvas.surface.width;
+        HEAP32[(size >> 2) + 1] = lapkorCanvas.surface.height;
     },
 
     // void lapkor_canvas_add_picture(int row, const char* name, int length,

@@ -103,7 +103,7 @@ describe("every control is a finger's size and 8 px from the next", () => {
     }
 });
 
-test("upright, the panel's lines are read out under the window, legible, as the panel changes", async () => {
+test("upright, the panel's lines are read out under the window, legible, as the panel changes, each only when its text does", async () => {
     const {browser, page, messages} = await uprightPlay();
     const readout = () => page.evaluate(() => {
         const lines = [...document.querySelectorAll("#panel-readout [data-panel]")];
@@ -137,6 +137,21 @@ test("upright, the panel's lines are read out under the window, legible, as the 
                 globalThis.said[part.startsWith("skóre") ? "score" : part.startsWith("level") ? "level" : "banner"] = part;
             }
         }).observe(region, {childList: true, characterData: true, subtree: true});
+        // A line given the text it had, and the new play's button touched before the end, are
+        // work for the browser at the next frame that shows nothing new.
+        globalThis.rewritten = [];
+        new MutationObserver((records) => {
+            for (const {target, removedNodes, addedNodes} of records) {
+                const text = (nodes) => [...nodes].map((node) => node.textContent).join("");
+                if (target.dataset?.panel && text(removedNodes) === text(addedNodes)) {
+                    globalThis.rewritten.push(target.textContent);
+                }
+                if (target.id === "new-play") {
+                    globalThis.rewritten.push("the new play's button");
+                }
+            }
+        }).observe(document.getElementById("game"), {childList: true, subtree: true, attributes: true,
+                                                     attributeFilter: ["hidden"]});
     });
     const scores = [];
     const taken = await play(page, async () => {
@@ -150,6 +165,7 @@ test("upright, the panel's lines are read out under the window, legible, as the 
     }, true, 30_000);
     assert.ok(taken < 30_000, `the score shown went ${scores.join(", ")}`);
     assert.equal(scores[1], "skóre : 1");
+    assert.deepEqual(await page.evaluate(() => globalThis.rewritten), []);
     assert.deepEqual(messages, []);
     await browser.close();
 });

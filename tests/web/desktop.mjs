@@ -25,7 +25,7 @@ export function desktopRender(script, ratio) {
 // lie from the desktop's (a page of an engine that draws them otherwise says so).
 export async function canvasRgb(page) {
     const encoded = await page.evaluate(() => {
-        const canvas = document.getElementById("lapkor");
+        const canvas = document.getElementById("lapkor").drawingSurface;
         const rgba = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
         const rgb = new Uint8Array(rgba.length / 4 * 3);
         for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {

@@ -316,7 +316,7 @@ describe(`${engine.name}: the offline app`, {skip: missing}, () => {
         await page.press("4");
         // A drop within some seconds of the real clock, and the catcher one step left.
         await page.waitFor(async () => {
-            const canvas = document.getElementById("lapkor");
+            const canvas = document.getElementById("lapkor").drawingSurface;
             const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height / 2).data;
             for (let i = 0; i < data.length; i += 4) {
                 if (data[i] === 252 && data[i + 1] === 199 && data[i + 2] === 14) {

@@ -118,15 +118,17 @@ function chromiumOnPath() {
 }
 
 // Debian's Chromium with a profile of its own that is removed again by close(); `options` are
-// playwright's for the context (a touch screen, a pixel ratio), `flags` Chromium's own (a real
-// pixel ratio of the screen rather than an emulated one).
+// playwright's for the context (a touch screen, a pixel ratio; `headless: false` with the `env`
+// of a display for a window), `flags` Chromium's own (a real pixel ratio of the screen rather
+// than an emulated one).
 export async function launchChromium(options = {}, flags = []) {
     const profile = await mkdtemp(path.join(tmpdir(), "lapkor-chromium-"));
+    const headless = options.headless ?? true;
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: chromiumOnPath(),
-        headless: true,
+        headless,
         ...options,
-        args: ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args: [...(headless ? ["--headless"] : []), "--disable-gpu", "--disable-quic", "--no-first-run",
                "--disable-background-networking", "--disable-component-update", "--disable-sync",
                ...flags],
     });
@@ -156,14 +158,18 @@ export function playStarted() {
     }
     const canvas = document.getElementById("lapkor");
     const box = canvas.getBoundingClientRect();
+    // The page draws through the canvas's drawingSurface; an older build that a measurement
+    // holds beside it (tests/web/bench.mjs --site) drew on the canvas itself.
+    const surface = canvas.drawingSurface ?? canvas;
+    const {width, height} = surface;
     // Within a pixel: the browser may snap the edges either way.
-    if (Math.abs(canvas.width - box.width * devicePixelRatio) > 1 ||
-        Math.abs(canvas.height - box.height * devicePixelRatio) > 1) {
+    if (Math.abs(width - box.width * devicePixelRatio) > 1 ||
+        Math.abs(height - box.height * devicePixelRatio) > 1) {
         return false;
     }
     const corner = document.createElement("canvas");
     corner.width = corner.height = 1;
     const context = corner.getContext("2d");
-    context.drawImage(document.getElementById("lapkor"), 0, 0, 1, 1, 0, 0, 1, 1);
+    context.drawImage(surface, 0, 0, 1, 1, 0, 0, 1, 1);
     return context.getImageData(0, 0, 1, 1).data[3] === 255;
 }

@@ -24,7 +24,7 @@ const startPlay = (browser) => startOn(browser, server.url);
 
 // The canvas shows what the desktop shows after Load and `keys`, at the canvas's own ratio.
 async function assertLikeDesktop(page, keys) {
-    const ratio = await page.evaluate(() => document.getElementById("lapkor").width / 795);
+    const ratio = await page.evaluate(() => document.getElementById("lapkor").drawingSurface.width / 795);
     const desktop = desktopRender(["load", ...keys.map((k) => key[k])], ratio);
     assert.deepEqual(differences(await canvasRgb(page), desktop), [], `after "${keys.join("")}"`);
 }
@@ -32,7 +32,7 @@ async function assertLikeDesktop(page, keys) {
 // The colours within a rectangle of device pixels, with how often each occurs.
 async function colours(page, x, y, width, height) {
     return new Map(await page.evaluate(({x, y, width, height}) => {
-        const data = document.getElementById("lapkor").getContext("2d")
+        const data = document.getElementById("lapkor").drawingSurface.getContext("2d")
                          .getImageData(x, y, width, height).data;
         const counts = new Map();
         for (let i = 0; i < data.length; i += 4) {
@@ -131,7 +131,7 @@ for (const ratio of [1, 2]) {
             // It comes while the play stands still: drawn without a key or a tick.
             release();
             await page.waitForFunction(({x, y, lightBlue}) => {
-                const data = document.getElementById("lapkor").getContext("2d").getImageData(x, y, 1, 1).data;
+                const data = document.getElementById("lapkor").drawingSurface.getContext("2d").getImageData(x, y, 1, 1).data;
                 return data[0] !== lightBlue[0] || data[1] !== lightBlue[1] || data[2] !== lightBlue[2];
             }, {x: uncovered[0] + 4, y: uncovered[1] + 4, lightBlue});
             assert.deepEqual(differences(await canvasRgb(page), desktop, panel), [], "after it came");
@@ -143,7 +143,7 @@ for (const ratio of [1, 2]) {
             await page.clock.runFor(1000);  // the first drop, at the top of the field
             // The field between the border lines, in its top rows.
             const found = await page.evaluate(({ratio, lightBlue}) => {
-                const data = document.getElementById("lapkor").getContext("2d")
+                const data = document.getElementById("lapkor").drawingSurface.getContext("2d")
                                  .getImageData(17 * ratio, 0, 407 * ratio, 20 * ratio);
                 let left = Infinity, right = -Infinity, bottom = -Infinity;
                 for (let y = 0; y < data.height; ++y) {

@@ -220,10 +220,10 @@ test("after one visit the worker controls the page, which loads and plays with n
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => {
         const canvas = document.getElementById("lapkor");
-        const ratio = canvas.width / canvas.clientWidth;
+        const ratio = canvas.drawingSurface.width / canvas.clientWidth;
         const [x, width, height] = [17, 406, 410].map((size) => Math.round(size * ratio));
         const copy = new OffscreenCanvas(width, height).getContext("2d", {willReadFrequently: true});
-        copy.drawImage(canvas, x, 0, width, height, 0, 0, width, height);
+        copy.drawImage(canvas.drawingSurface, x, 0, width, height, 0, 0, width, height);
         const data = copy.getImageData(0, 0, width, height).data;
         for (let i = 0; i < data.length; i += 4) {
             if (data[i] !== 183 || data[i + 1] !== 216 || data[i + 2] !== 241) {

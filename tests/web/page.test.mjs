@@ -37,8 +37,8 @@ async function openGame() {
 async function pixels(page, x, y, width, height) {
     return page.evaluate(({x, y, width, height}) => {
         const canvas = document.getElementById("lapkor");
-        const ratio = canvas.width / canvas.clientWidth;
-        const data = canvas.getContext("2d").getImageData(
+        const ratio = canvas.drawingSurface.width / canvas.clientWidth;
+        const data = canvas.drawingSurface.getContext("2d").getImageData(
             Math.round(x * ratio), Math.round(y * ratio), Math.round(width * ratio),
             Math.round(height * ratio)).data;
         const colours = new Set();
@@ -160,7 +160,7 @@ test("the touch buttons are shown on a touch screen only, and a tap types withou
     await phone.close();
 });
 
-test("the canvas's one context is the module's, opaque, and each file of the start is asked for once", async () => {
+test("the canvas's one context is the module's, opaque, on an OffscreenCanvas it shows, and each file of the start is asked for once", async () => {
     // A browser of its own, with nothing of the earlier tests in its cache.
     const fresh = await launchChromium();
     const before = server.requests.length;
@@ -170,8 +170,11 @@ test("the canvas's one context is the module's, opaque, and each file of the sta
     page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
     await page.goto(server.url);
     await page.waitForSelector("#box[open]");
-    const attributes = await page.evaluate(() => document.getElementById("lapkor").getContext("2d").getContextAttributes());
+    const attributes = await page.evaluate(() => document.getElementById("lapkor").drawingSurface.getContext("2d").getContextAttributes());
     assert.equal(attributes.alpha, false);
+    // Its frames go to the compositor without the page's lifecycle, which costs Chromium as
+    // much again for every step.
+    assert.ok(await page.evaluate(() => document.getElementById("lapkor").drawingSurface instanceof OffscreenCanvas));
     // What the head announces is what the script then uses, not fetched a second time (until
     // the offline worker's install, which asks for every file again), and the rest of what the
     // first frame needs comes inside the page.

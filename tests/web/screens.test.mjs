@@ -27,13 +27,15 @@ async function backingStore(page) {
     await page.waitForFunction(() => {
         const canvas = document.getElementById("lapkor");
         const box = canvas.getBoundingClientRect();
-        return Math.abs(canvas.width - box.width * devicePixelRatio) < 1 &&
-               Math.abs(canvas.height - box.height * devicePixelRatio) < 1;
+        const {width, height} = canvas.drawingSurface;
+        return Math.abs(width - box.width * devicePixelRatio) < 1 &&
+               Math.abs(height - box.height * devicePixelRatio) < 1;
     });
     return page.evaluate(() => {
         const canvas = document.getElementById("lapkor");
         const box = canvas.getBoundingClientRect();
-        return {width: canvas.width, height: canvas.height, cssWidth: box.width,
+        return {width: canvas.drawingSurface.width, height: canvas.drawingSurface.height,
+                cssWidth: box.width,
                 ratio: devicePixelRatio};
     });
 }
@@ -84,7 +86,7 @@ describe("at any zoom and width, the backing store is the device pixels the canv
         await page.evaluate(() => { document.getElementById("lapkor").style.minHeight = "441px"; });
         assert.deepEqual(await backingStore(page), {width: 795, height: 441, cssWidth: 795, ratio: 1});
         const colours = await page.evaluate(() => {
-            const data = document.getElementById("lapkor").getContext("2d")
+            const data = document.getElementById("lapkor").drawingSurface.getContext("2d")
                              .getImageData(0, 440, 795, 1).data;
             return [...new Set([...Array(795).keys()].map((x) => data.slice(x * 4, x * 4 + 3).join(",")))];
         });
@@ -347,7 +349,7 @@ test("a hidden page stands still and goes on where it was when shown again", asy
 // The lowest row of the field holding a drop's amber, in logical pixels.
 function lowestDropRow(page) {
     return page.evaluate(() => {
-        const canvas = document.getElementById("lapkor");
+        const canvas = document.getElementById("lapkor").drawingSurface;
         const ratio = canvas.width / 795;
         const field = canvas.getContext("2d").getImageData(17 * ratio, 0, 407 * ratio, 416 * ratio);
         for (let i = field.data.length - 4; i >= 0; i -= 4) {

@@ -9,7 +9,7 @@ export const step = 80 / 15;
 // not the back colour.
 export function look(page) {
     return page.evaluate(() => {
-        const canvas = document.getElementById("lapkor");
+        const canvas = document.getElementById("lapkor").drawingSurface;
         const ratio = canvas.width / 795;
         const context = canvas.getContext("2d");
         const field = context.getImageData(17 * ratio, 0, 407 * ratio, 416 * ratio);
@@ -51,7 +51,7 @@ export function look(page) {
 // Red pixels of a banner in its label's rectangle (logical pixels).
 export function redIn(page, [x, y, width, height]) {
     return page.evaluate(({x, y, width, height}) => {
-        const canvas = document.getElementById("lapkor");
+        const canvas = document.getElementById("lapkor").drawingSurface;
         const ratio = canvas.width / 795;
         const data = canvas.getContext("2d")
                          .getImageData(x * ratio, y * ratio, width * ratio, height * ratio).data;

@@ -171,5 +171,8 @@ export function playStarted() {
     corner.width = corner.height = 1;
     const context = corner.getContext("2d");
     context.drawImage(surface, 0, 0, 1, 1, 0, 0, 1, 1);
-    return context.getImageData(0, 0, 1, 1).data[3] === 255;
+    // Not drawn yet, a canvas reads as clear, or, drawn through an OffscreenCanvas, as the
+    // opaque black of its blank store, which the window never shows in its corner.
+    const [red, green, blue, alpha] = context.getImageData(0, 0, 1, 1).data;
+    return alpha === 255 && red + green + blue > 0;
 }

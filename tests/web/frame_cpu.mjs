@@ -17,10 +17,11 @@
 //
 // Each --site is a copy of the site (an older build, say) measured in turn with the others;
 // --idle presses no key, so that what the keys cost shows apart from the drops' steps.
-import {execFile, spawn} from "node:child_process";
+import {execFile} from "node:child_process";
 import {readdir, readFile} from "node:fs/promises";
 import path from "node:path";
 import {parseArgs, promisify} from "node:util";
+import {startXvfb} from "./engines/xvfb.mjs";
 import {serveSite, launchChromium, site, waitForPlayStarted} from "./harness.mjs";
 
 const {values: options, positionals} = parseArgs({allowPositionals: true, options: {
@@ -32,23 +33,6 @@ const seconds = Number(positionals[0] ?? 15);
 const sites = (options.site ?? [site]).map((folder) => path.resolve(folder));
 // The kernel's clock ticks, in which /proc gives the times: 100 a second on Linux.
 const ticksPerSecond = 100;
-
-// An X server of a desktop's size on a display number of its own: {display, pid, close}.
-function startXvfb() {
-    return new Promise((resolve, reject) => {
-        const server = spawn("Xvfb", ["-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                             {stdio: ["ignore", "pipe", "ignore"]});
-        server.on("error", reject);
-        server.stdout.once("data", (number) => resolve({
-            display: `:${String(number).trim()}`,
-            pid: server.pid,
-            close: () => new Promise((done) => {
-                server.once("exit", done);
-                server.kill();
-            }),
-        }));
-    });
-}
 
 // Types `keys` into the focused window as a keyboard does, through the X server, rather than
 // through the browser's remote control, whose own work the browser process would count.
@@ -109,7 +93,7 @@ const bareCanvas = (ratio, offscreen) => `<canvas width="${795 * ratio}" height=
 // The share of one core that each kind of process took over the play of the site in `folder`,
 // or over the bare canvas where `folder` is null, in per cent; the X server's as "X server".
 async function measure(folder, ratio, offscreen) {
-    const xvfb = options.headless ? null : await startXvfb();
+    const xvfb = options.headless ? null : await startXvfb(1920, 1080);
     const server = folder && await serveSite(folder);
     const browser = await launchChromium({
         deviceScaleFactor: ratio,

@@ -3,7 +3,7 @@
 // never take the same one; a test needs no DISPLAY of its own.
 import {startProgram, stopProgram} from "./processes.mjs";
 
-// -> {display: ":N", close()} with one screen of width × height pixels.
+// -> {display: ":N", pid, close()} with one screen of width × height pixels.
 export async function startXvfb(width, height) {
     const server = startProgram("Xvfb", [
         "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", `${width}x${height}x24`,
@@ -18,5 +18,5 @@ export async function startXvfb(width, height) {
         });
         server.ended.then((end) => reject(new Error(`Xvfb ended (${end}): ${server.errors}`)));
     });
-    return {display: `:${number}`, close: () => stopProgram(server)};
+    return {display: `:${number}`, pid: server.pid, close: () => stopProgram(server)};
 }

@@ -81,11 +81,19 @@ CommandLine readCommandLine(const QStringList& arguments) {
                        "be a link shared from the game's page instead: an argument that starts "
                        "with http://, https:// or # is a link (name a file so named ./#...)."),
         QStringLiteral("file"));
+    const QCommandLineOption challenge(
+        QStringLiteral("challenge"),
+        QStringLiteral("Race the play recorded in <file> on the same drops: they fall in the same "
+                       "columns at the same seconds, and the other play's catcher is shown as a "
+                       "faint outline (d hides and shows it). <file> may be a link, as for "
+                       "--watch, or - for standard input. The play is recorded as any play."),
+        QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(record);
     parser.addOption(overwrite);
     parser.addOption(watch);
+    parser.addOption(challenge);
     for (const char* name : kQtOptionsWithValue) {
         parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
     }
@@ -131,6 +139,12 @@ CommandLine readCommandLine(const QStringList& arguments) {
                       kName + " --help'.\n";
         return line;
     }
+    if (parser.isSet(watch) && parser.isSet(challenge)) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) + ": --watch and --challenge cannot go together. Try '" +
+                      kName + " --help'.\n";
+        return line;
+    }
     if (parser.isSet(overwrite) && !parser.isSet(record)) {
         line.exitCode = 2;
         line.errors = std::string(kName) + ": --overwrite goes only with --record. Try '" + kName +
@@ -140,6 +154,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     line.record = valueOf(parser, QStringLiteral("record"));
     line.overwrite = parser.isSet(overwrite);
     line.watch = valueOf(parser, QStringLiteral("watch"));
+    line.challenge = valueOf(parser, QStringLiteral("challenge"));
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
     line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));

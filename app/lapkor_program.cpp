@@ -30,6 +30,7 @@
 #include "forms/quoted.h"
 #include "platform_start.h"
 #include "record_file.h"
+#include "replay/challenge_random.h"
 #include "replay/live_play.h"
 #include "replay/play_link.h"
 #include "watch_window.h"
@@ -57,6 +58,26 @@ std::variant<replay::Recording, std::string> readRecordingLink(const std::string
     return std::get<replay::Recording>(std::move(read));
 }
 
+// The recorded play `source` names, a link or a file, or the one line that says what is wrong.
+std::variant<replay::Recording, std::string> readSharedPlay(const std::string& source) {
+    if (replay::isLink(source)) {
+        return readRecordingLink(source);
+    }
+    return readRecordingFile(
+        source, [](const std::string& note) { std::cerr << "lapkor: " << note << std::endl; });
+}
+
+// The recorded play `source` names into `read`, or false after the line that says what is wrong.
+bool readSharedPlayInto(const std::string& source, std::optional<replay::Recording>& read) {
+    auto shared = readSharedPlay(source);
+    if (const auto* problem = std::get_if<std::string>(&shared)) {
+        std::cerr << "lapkor: " << *problem << '\n';
+        return false;
+    }
+    read = std::get<replay::Recording>(std::move(shared));
+    return true;
+}
+
 // The form's timers, with what is to run before each of their wake-ups.
 class PrecededWakeUps final : public forms::WakeUps {
   public:
@@ -76,8 +97,10 @@ class PrecededWakeUps final : public forms::WakeUps {
 };
 
 // The play in its window, or the recording `watched` watched there, until the window is closed.
+// A play that races `raced` draws its drops from it first.
 int play(const CommandLine& line, std::optional<replay::Recording> watched,
-         const forms::Clock& clock, const BeforeShow& beforeShow) {
+         std::optional<replay::Recording> raced, const forms::Clock& clock,
+         const BeforeShow& beforeShow) {
     try {
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
@@ -94,7 +117,12 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
                                                            : RecordFile::Existing::Refused)
                         : nullptr;
         forms::qt::QtMessageBox messageBox;
-        forms::ClockSeededRandom random;
+        forms::ClockSeededRandom clockSeeded;
+        std::optional<replay::ChallengeRandom> challenge;
+        if (raced) {
+            challenge.emplace(std::move(raced->draws), clockSeeded);
+        }
+        forms::Random& random = challenge ? static_cast<forms::Random&>(*challenge) : clockSeeded;
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
 
         // Load runs before the window is first seen; its message box is the first thing shown.
@@ -159,18 +187,11 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         return answer(line);
     }
     // A bad recording is refused before a display is looked for, so no window ever opens.
-    std::optional<replay::Recording> watched;
-    if (line.watch) {
-        auto read = replay::isLink(*line.watch)
-                        ? readRecordingLink(*line.watch)
-                        : readRecordingFile(*line.watch, [](const std::string& note) {
-                              std::cerr << "lapkor: " << note << std::endl;
-                          });
-        if (const auto* problem = std::get_if<std::string>(&read)) {
-            std::cerr << "lapkor: " << *problem << '\n';
-            return 2;
-        }
-        watched = std::get<replay::Recording>(std::move(read));
+    std::optional<replay::Recording> watched, raced;
+    if ((line.watch && !readSharedPlayInto(*line.watch, watched)) ||
+        (line.challenge &&
+         !readSharedPlayInto(*line.challenge == "-" ? "/dev/stdin" : *line.challenge, raced))) {
+        return 2;
     }
     const auto platform = forms::qt::choosePlatform(
         line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
@@ -210,7 +231,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     }
     // Ties the window to its desktop entry where the window system asks for it (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral(LAPKOR_APP_ID));
-    const int status = play(line, std::move(watched), clock, beforeShow);
+    const int status = play(line, std::move(watched), std::move(raced), clock, beforeShow);
     // Qt 6.4 can hang for good as it tears its Wayland connection down, its event thread waiting
     // for a read that never comes. Everything of the play is closed by now, the recording
     // included, so the program ends without that teardown.

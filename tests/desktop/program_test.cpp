@@ -168,6 +168,13 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
          "",
          "lapkor: --watch and --record cannot go together."},
         {{"--overwrite"}, 2, "", "lapkor: --overwrite goes only with --record."},
+        {{"--watch", "a.txt", "--challenge", "b.txt"},
+         2,
+         "",
+         "lapkor: --watch and --challenge cannot go together."},
+        // A shared play to race is refused as one to watch is, before a display is looked for.
+        {{"--challenge", "#L1.AAAA"}, 2, "", "lapkor: link: "},
+        {{"--challenge", "/nonexistent/play.txt"}, 2, "", "lapkor: cannot read '/nonexistent"},
         {{"--watch", "a.txt", "--overwrite"},
          2,
          "",

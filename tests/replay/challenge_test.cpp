@@ -1,0 +1,141 @@
+// A race against a shared play: its drops fall in the same columns at the same spawns and at the
+// same times as the play the link came from, however differently the racer plays, and once the
+// shared draws are used up the racer's own generator takes over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "racing_bot.h"
+#include "recorded_play.h"
+#include "replay/challenge_random.h"
+#include "replay/play_link.h"
+#include "replay/playback.h"
+#include "replay/recording.h"
+#include "replay/scripted_play.h"
+
+namespace {
+
+using forms::Millis;
+
+struct Spawn {
+    Millis time;
+    forms::Twips column;
+    bool operator==(const Spawn&) const = default;
+};
+
+// The spawns of `scene` since `known` of them were seen, at `time`.
+void takeSpawns(const forms::Scene& scene, Millis time, std::vector<Spawn>& spawns) {
+    const forms::ImageArray& drops = scene.array(window::Image1);
+    while (static_cast<int>(spawns.size()) < drops.count()) {
+        spawns.push_back({time, drops.left(static_cast<std::int16_t>(spawns.size() + 1))});
+    }
+}
+
+replay::Recording fromLink(const std::string& text) {
+    auto fragment = replay::encodeLink(window::kLapkor, text);
+    auto decoded = replay::decodeLink(window::kLapkor, std::get<std::string>(fragment));
+    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
+    return std::get<replay::Recording>(std::move(read));
+}
+
+// The shared play as it was played: every event at its time.
+std::vector<Spawn> spawnsOf(replay::Recording recording) {
+    replay::ScriptedPlay play;
+    replay::VirtualClock frontEnd;
+    replay::Playback playback(std::move(recording), play.watched(), frontEnd);
+    std::vector<Spawn> spawns;
+    while (const auto wake = playback.nextWakeUp()) {
+        frontEnd.advance(*wake - frontEnd.now());
+        playback.wakeUp();
+        takeSpawns(play.scene, play.clock.now(), spawns);
+    }
+    return spawns;
+}
+
+// A racer of its own, steered by the bot, on the shared play's draws and then on a generator.
+struct Race {
+    explicit Race(std::vector<double> shared) : random(std::move(shared), after) {}
+
+    // Plays until `spawned` drops have fallen from the sky or the play has stopped.
+    std::vector<Spawn> play(std::size_t spawned) {
+        form.load();
+        std::vector<Spawn> spawns;
+        while (spawns.size() < spawned) {
+            const auto wake = form.nextWakeUp();
+            if (!wake) {
+                break;
+            }
+            replay_test::steerUnderLowestDrop(form);
+            clock.advance(*wake - clock.now());
+            form.runDueTimers();
+            takeSpawns(scene, clock.now(), spawns);
+        }
+        return spawns;
+    }
+
+    forms::Scene scene{window::kLapkor};
+    replay::UnseenMessageBox messageBox;
+    replay::ScriptedRandom after;
+    replay::ChallengeRandom random;
+    logic::Lapkor rules{scene, {messageBox, random}};
+    replay::VirtualClock clock;
+    forms::Form form{scene, rules, clock};
+};
+
+// A minute of a play recorded here, its catcher sent left and right, with a pause.
+std::string recordedPlay() {
+    replay_test::RecordedPlay play;
+    play.random.seed(7);
+    play.form.load();
+    // No key at the very start, which the watching would take for the time of the start-up box.
+    for (Millis t = 10; t < 60'000; t += 10) {
+        play.advance(10);
+        if (t % 700 == 0) {
+            play.key((t / 700) % 5 < 2 ? '4' : '6');
+        }
+        if (t == 20'000) {
+            play.key('p');
+        } else if (t == 24'000) {
+            play.key('o');
+        }
+    }
+    return play.sink.text;
+}
+
+std::vector<std::pair<std::string, std::string>> sharedPlays() {
+    std::vector<std::pair<std::string, std::string>> plays{{"recorded here", recordedPlay()}};
+    std::ifstream golden(std::filesystem::path(PLAYS_DIR) / "column_edges.replay");
+    std::ostringstream text;
+    text << golden.rdbuf();
+    plays.emplace_back("column_edges", text.str());
+    return plays;
+}
+
+TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
+    for (const auto& [name, text] : sharedPlays()) {
+        SCOPED_TRACE(name);
+        const replay::Recording shared = fromLink(text);
+        const std::vector<Spawn> expected = spawnsOf(shared);
+        ASSERT_GT(expected.size(), 10u);
+        Race race(shared.draws);
+        const std::vector<Spawn> raced = race.play(expected.size() + 5);
+        ASSERT_EQ(raced.size(), expected.size() + 5) << "the racer lost before the drops ended";
+        for (std::size_t n = 0; n < expected.size(); ++n) {
+            EXPECT_EQ(raced[n].column, expected[n].column) << "drop " << n + 1;
+        }
+        // The shared play paused once; the racer did not, so the times agree up to its pause.
+        for (std::size_t n = 0; n < expected.size() && expected[n].time < 20'000; ++n) {
+            EXPECT_EQ(raced[n].time, expected[n].time) << "drop " << n + 1;
+        }
+        EXPECT_EQ(race.random.sharedLeft(), 0u);
+        EXPECT_EQ(race.after.draws(), 5);
+    }
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
+#include "race.h"
 #include "record_file.h"
 #include "replay/challenge_random.h"
 #include "replay/live_play.h"
@@ -120,7 +121,7 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         forms::ClockSeededRandom clockSeeded;
         std::optional<replay::ChallengeRandom> challenge;
         if (raced) {
-            challenge.emplace(std::move(raced->draws), clockSeeded);
+            challenge.emplace(raced->draws, clockSeeded);
         }
         forms::Random& random = challenge ? static_cast<forms::Random&>(*challenge) : clockSeeded;
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
@@ -130,11 +131,20 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         BeforeWakeUp beforeWakeUp = beforeShow ? beforeShow(play.form(), play.rules()) : nullptr;
         const auto played =
             forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys);
-        PrecededWakeUps wakeUps(play.form(), std::move(beforeWakeUp));
-        forms::qt::FormWindow lapkor(
-            {play.form(), wakeUps,
-             [&played](std::int16_t character) { return played.type(character); }},
-            clock, pictures);
+        // The race starts as the play's timers do, once the start-up box is closed.
+        std::optional<Race> race;
+        if (raced) {
+            race.emplace(std::move(*raced), play.form(), clock);
+        }
+        PrecededWakeUps wakeUps(race ? race->wakeUps() : play.form(), std::move(beforeWakeUp));
+        forms::drawing::ShownForm shown(
+            play.form(), wakeUps, [&played, &race](std::int16_t character) {
+                return race ? race->type(played, character) : played.type(character);
+            });
+        if (race) {
+            shown.showGhost([&race] { return race->ghost(); });
+        }
+        forms::qt::FormWindow lapkor(std::move(shown), clock, pictures);
         lapkor.show();
         return forms::qt::runEventLoop();
     } catch (const std::exception& error) {

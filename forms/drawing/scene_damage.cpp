@@ -9,18 +9,6 @@ namespace forms::drawing {
 
 namespace {
 
-// The logical pixels a rectangle of twips touches, with one to spare on every side for the
-// painter's rounding to device pixels.
-Rect pixelsOf(Twips left, Twips top, Twips width, Twips height) {
-    const auto edge = [](double twips, double spare) {
-        return static_cast<int>(spare < 0 ? std::floor(twips / kTwipsPerPixel) + spare
-                                          : std::ceil(twips / kTwipsPerPixel) + spare);
-    };
-    const int x0 = edge(left, -1), y0 = edge(top, -1);
-    const int x1 = edge(double{left} + width, 1), y1 = edge(double{top} + height, 1);
-    return Rect{x0, y0, x1 - x0, y1 - y0};
-}
-
 // The squares of the drops of `array` drawn now, into `drawn`, whose storage is kept from one
 // step to the next.
 void dropsDrawn(const ImageArray& array, const Element& element0, Size area,
@@ -32,6 +20,16 @@ void dropsDrawn(const ImageArray& array, const Element& element0, Size area,
 }
 
 }  // namespace
+
+Rect pixelsOf(Twips left, Twips top, Twips width, Twips height) {
+    const auto edge = [](double twips, double spare) {
+        return static_cast<int>(spare < 0 ? std::floor(twips / kTwipsPerPixel) + spare
+                                          : std::ceil(twips / kTwipsPerPixel) + spare);
+    };
+    const int x0 = edge(left, -1), y0 = edge(top, -1);
+    const int x1 = edge(double{left} + width, 1), y1 = edge(double{top} + height, 1);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
 
 SceneDamage::SceneDamage(const Scene& scene, Size area) {
     const FormDesign& design = scene.design();

@@ -12,6 +12,10 @@
 
 namespace forms::drawing {
 
+// The logical pixels a rectangle of twips touches, with one to spare on every side for the
+// painter's rounding to device pixels.
+Rect pixelsOf(Twips left, Twips top, Twips width, Twips height);
+
 class SceneDamage {
   public:
     // Starts from the scene as it is drawn first.

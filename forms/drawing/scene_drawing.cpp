@@ -22,6 +22,15 @@ void drawLabel(Canvas& canvas, const ElementDesign& design, const Element& label
                     design.alignment);
 }
 
+// A solid outline `line` device pixels wide inside the rectangle.
+void drawOutline(Canvas& canvas, const Rect& rect, Colour colour, int line) {
+    const int right = rect.x + rect.width, bottom = rect.y + rect.height;
+    canvas.fillRect({rect.x, rect.y, rect.width, line}, colour);
+    canvas.fillRect({rect.x, bottom - line, rect.width, line}, colour);
+    canvas.fillRect({rect.x, rect.y, line, rect.height}, colour);
+    canvas.fillRect({right - line, rect.y, line, rect.height}, colour);
+}
+
 // A one-pixel outline inside the rectangle; dotted is every other pixel, starting at each
 // corner.
 void drawShape(Canvas& canvas, const ElementDesign& design, const Rect& rect,
@@ -30,10 +39,7 @@ void drawShape(Canvas& canvas, const ElementDesign& design, const Rect& rect,
     const int line = std::max(1, grid.scaled(1));
     const int right = rect.x + rect.width, bottom = rect.y + rect.height;
     if (design.borderStyle == BorderStyle::Solid) {
-        canvas.fillRect({rect.x, rect.y, rect.width, line}, colour);
-        canvas.fillRect({rect.x, bottom - line, rect.width, line}, colour);
-        canvas.fillRect({rect.x, rect.y, line, rect.height}, colour);
-        canvas.fillRect({right - line, rect.y, line, rect.height}, colour);
+        drawOutline(canvas, rect, colour, line);
         return;
     }
     for (int x = rect.x; x + line <= right; x += 2 * line) {
@@ -84,7 +90,7 @@ TextFont textFontOf(const Font& font, std::string_view face, double ratio) {
 }
 
 void drawScene(Canvas& canvas, const Scene& scene, std::span<const Size> pictureSizes,
-               const View& view) {
+               const View& view, const std::optional<Ghost>& ghost) {
     const FormDesign& design = scene.design();
     const DeviceGrid grid(view.ratio);
     canvas.fillRect({0, 0, grid.scaled(view.area.width), grid.scaled(view.area.height)},
@@ -94,6 +100,12 @@ void drawScene(Canvas& canvas, const Scene& scene, std::span<const Size> picture
     const auto missed = [&view](const Rect& rect) {
         return !view.toDraw.empty() && !view.toDraw.intersects(rect);
     };
+    if (ghost) {
+        const Rect outline = grid.rect(ghost->left, ghost->top, ghost->width, ghost->height);
+        if (!missed(outline)) {
+            drawOutline(canvas, outline, kGhostColour, std::max(1, grid.scaled(1)));
+        }
+    }
 
     // The design lists the elements front first.
     for (std::size_t row = design.elements.size(); row-- > 0;) {

@@ -24,13 +24,24 @@ ShownForm ShownForm::play(Form& form, std::span<const std::int16_t> commandKeys)
 void ShownForm::drawnWhole(Size area) {
     form_.scene().takeChanged();
     damage_.take(form_.scene(), area);
+    ghostDrawn_ = ghost();
 }
 
 std::optional<Region> ShownForm::takeDamage(Size area) {
-    if (!form_.scene().takeChanged()) {
+    const bool changed = form_.scene().takeChanged();
+    const std::optional<Ghost> ghostNow = ghost();
+    if (!changed && ghostNow == ghostDrawn_) {
         return std::nullopt;
     }
-    return damage_.take(form_.scene(), area);
+    Region damage = changed ? damage_.take(form_.scene(), area) : Region{};
+    // The ghost is drawn under everything, so where it was and where it is are drawn whole.
+    for (const std::optional<Ghost>& ghost : {ghostDrawn_, ghostNow}) {
+        if (ghost && ghostNow != ghostDrawn_) {
+            damage.add(pixelsOf(ghost->left, ghost->top, ghost->width, ghost->height));
+        }
+    }
+    ghostDrawn_ = ghostNow;
+    return damage;
 }
 
 }  // namespace forms::drawing

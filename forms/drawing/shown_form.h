@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "forms/drawing/geometry.h"
 #include "forms/drawing/scene_damage.h"
+#include "forms/drawing/scene_drawing.h"
 #include "forms/form.h"
 
 namespace forms::drawing {
@@ -20,6 +22,8 @@ class ShownForm {
     // Where a typed character goes; true when it was taken, so that the page keeps the browser
     // from acting on it too.
     using Typed = std::function<bool(std::int16_t character)>;
+    // Where another play's catcher is to be shown now, if anywhere.
+    using GhostSource = std::function<std::optional<Ghost>()>;
 
     // `form`'s scene, waking for `wakeUps`, every typed character handed to `typed`.
     ShownForm(Form& form, WakeUps& wakeUps, Typed typed);
@@ -30,6 +34,11 @@ class ShownForm {
     Form& form() const { return form_; }
     WakeUps& wakeUps() const { return wakeUps_; }
     bool type(std::int16_t character) const { return typed_(character); }
+
+    // Shows the catcher of `ghost` over the field from the next damage on; a window shows none
+    // unless it is given one.
+    void showGhost(GhostSource ghost) { ghost_ = std::move(ghost); }
+    std::optional<Ghost> ghost() const { return ghost_ ? ghost_() : std::nullopt; }
 
     // The scene is drawn whole now: later damage is taken from what it shows.
     void drawnWhole(Size area);
@@ -42,6 +51,8 @@ class ShownForm {
     WakeUps& wakeUps_;
     Typed typed_;
     SceneDamage damage_;
+    GhostSource ghost_;
+    std::optional<Ghost> ghostDrawn_;
 };
 
 }  // namespace forms::drawing

@@ -32,7 +32,7 @@ FormWindow::FormWindow(drawing::ShownForm shown, const Clock& clock, const Pictu
 
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    paint(painter, shown_.form().scene(), pictures_, size());
+    paint(painter, shown_.form().scene(), pictures_, size(), shown_.ghost());
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

@@ -8,7 +8,8 @@
 
 namespace forms::qt {
 
-QImage renderScene(const Scene& scene, const Pictures& pictures, double ratio) {
+QImage renderScene(const Scene& scene, const Pictures& pictures, double ratio,
+                   std::optional<drawing::Ghost> ghost) {
     const drawing::Size area = drawing::clientSize(scene.design());
     const drawing::DeviceGrid grid(ratio);
     QImage image(grid.scaled(area.width), grid.scaled(area.height), QImage::Format_RGB32);
@@ -18,7 +19,7 @@ QImage renderScene(const Scene& scene, const Pictures& pictures, double ratio) {
         QPainter painter(&image);
         PainterCanvas canvas(painter, pictures);
         drawing::drawScene(canvas, scene, pictures.sizes,
-                           {.ratio = ratio, .area = area, .toDraw = {}});
+                           {.ratio = ratio, .area = area, .toDraw = {}}, ghost);
     }
     image.setDevicePixelRatio(ratio);
     return image;

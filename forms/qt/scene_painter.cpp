@@ -8,7 +8,8 @@
 
 namespace forms::qt {
 
-void paint(QPainter& painter, const Scene& scene, const Pictures& pictures, QSize area) {
+void paint(QPainter& painter, const Scene& scene, const Pictures& pictures, QSize area,
+           std::optional<drawing::Ghost> ghost) {
     // The grid is the buffer's, not the widget's: while the scale changes Qt goes on painting
     // a widget of the new ratio into buffers of the old one for a while.
     const double ratio = painter.paintEngine()->paintDevice()->devicePixelRatioF();
@@ -19,7 +20,8 @@ void paint(QPainter& painter, const Scene& scene, const Pictures& pictures, QSiz
     // A window asks for the parts an event changed, in device pixels; into an image, with no
     // such limit, all is drawn.
     drawing::drawScene(canvas, scene, pictures.sizes,
-                       {ratio, fromQSize(area), fromQRegion(painter.paintEngine()->systemClip())});
+                       {ratio, fromQSize(area), fromQRegion(painter.paintEngine()->systemClip())},
+                       ghost);
     painter.restore();
 }
 

@@ -120,7 +120,8 @@ void PageWindow::draw(const drawing::Region& region) {
                              shown_->form().scene().window().backColour);
         }
     }
-    drawing::drawScene(canvas_, shown_->form().scene(), canvas_.pictureSizes(), view);
+    drawing::drawScene(canvas_, shown_->form().scene(), canvas_.pictureSizes(), view,
+                       shown_->ghost());
     if (!region.empty()) {
         canvas_.unclip();
     }

@@ -9,6 +9,7 @@
 
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_damage.h"
+#include "forms/drawing/shown_form.h"
 #include "replay/scripted_play.h"
 
 namespace drawing_test {
@@ -86,6 +87,31 @@ TEST(SceneDamage, EachEventDamagesTheOldAndNewPlacesOfWhatItChanged) {
         EXPECT_EQ(rectsOf(damage.take(play.scene, area)), c.damage) << c.name;
         EXPECT_TRUE(damage.take(play.scene, area).empty()) << c.name << ", taken twice";
     }
+}
+
+// A race's ghost is drawn under everything: where it was and where it is are drawn again when it
+// moves, shows or hides, whether or not the scene changed too.
+TEST(ShownFormGhost, AMovedShownOrHiddenGhostDamagesItsOldAndNewPlaces) {
+    replay::ScriptedPlay play;
+    play.form.load();
+    const forms::drawing::Size area = forms::drawing::clientSize(kLapkor);
+    auto shown = forms::drawing::ShownForm::play(play.form, logic::Lapkor::kCommandKeys);
+    std::optional<forms::drawing::Ghost> ghost = forms::drawing::Ghost{600, 6240, 1395, 210};
+    shown.showGhost([&ghost] { return ghost; });
+    shown.drawnWhole(area);
+    EXPECT_FALSE(shown.takeDamage(area));
+
+    ghost->left = 680;
+    EXPECT_EQ(rectsOf(*shown.takeDamage(area)), (Rects{{39, 415, 95, 16}, {44, 415, 96, 16}}));
+    EXPECT_FALSE(shown.takeDamage(area));
+
+    ghost.reset();
+    EXPECT_EQ(rectsOf(*shown.takeDamage(area)), (Rects{{44, 415, 96, 16}}));
+    // A key that moves the player's catcher, with the ghost shown again.
+    ghost = forms::drawing::Ghost{600, 6240, 1395, 210};
+    shown.type('4');
+    EXPECT_EQ(rectsOf(*shown.takeDamage(area)),
+              (Rects{{39, 415, 95, 16}, {201, 415, 96, 16}, {207, 415, 95, 16}}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "racing_bot.h"
 #include "recorded_play.h"
 #include "replay/challenge_random.h"
+#include "replay/ghost.h"
 #include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
@@ -136,6 +137,64 @@ TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
         EXPECT_EQ(race.random.sharedLeft(), 0u);
         EXPECT_EQ(race.after.draws(), 5);
     }
+}
+
+// Where the shared play's catcher stood after each of its events, on its own clock.
+std::vector<std::pair<Millis, forms::Twips>> catcherOf(replay::Recording recording) {
+    replay::ScriptedPlay play;
+    replay::VirtualClock frontEnd;
+    replay::Playback playback(std::move(recording), play.watched(), frontEnd);
+    std::vector<std::pair<Millis, forms::Twips>> places{{0, play.scene[window::Image2].left()}};
+    while (const auto wake = playback.nextWakeUp()) {
+        frontEnd.advance(*wake - frontEnd.now());
+        playback.wakeUp();
+        places.emplace_back(play.clock.now(), play.scene[window::Image2].left());
+    }
+    return places;
+}
+
+TEST(Challenge, TheGhostStandsWhereTheSharedCatcherStoodAtEachTickAndWaitsOutThePauses) {
+    const replay::Recording shared = fromLink(recordedPlay());
+    const auto places = catcherOf(shared);
+    Race race(shared.draws);
+    race.form.load();
+    replay::Ghost ghost(shared, race.clock);
+    replay::RaceWakeUps wakeUps(race.form, ghost);
+    // The racer pauses for five seconds from 3 s on; the shared play paused at 20 s.
+    Millis paused = 0;
+    int ticks = 0;
+    while (race.clock.now() < 40'000) {
+        const Millis now = race.clock.now();
+        if (now >= 3'000 && paused == 0) {
+            race.form.keyPress('p');
+            ghost.follow(race.scene);
+            const Millis before = ghost.played();
+            race.clock.advance(5'000);
+            wakeUps.wakeUp();
+            EXPECT_EQ(ghost.played(), before) << "the ghost ran on through the racer's pause";
+            race.form.keyPress('o');
+            ghost.follow(race.scene);
+            paused = 5'000;
+            continue;
+        }
+        const auto wake = wakeUps.nextWakeUp();
+        ASSERT_TRUE(wake);
+        replay_test::steerUnderLowestDrop(race.form);
+        race.clock.advance(*wake - now);
+        wakeUps.wakeUp();
+        // The shared play's catcher at the same second of play.
+        const Millis played = race.clock.now() - paused;
+        auto at = places.begin();
+        while (at + 1 != places.end() && (at + 1)->first <= played) {
+            ++at;
+        }
+        if (ghost.played() == played) {
+            ++ticks;
+            EXPECT_EQ(ghost.catcher().left, at->second) << "at " << played << " ms";
+        }
+        EXPECT_EQ(ghost.catcher().top, race.scene[window::Image2].top());
+    }
+    EXPECT_GT(ticks, 200);
 }
 
 }  // namespace

@@ -134,9 +134,10 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         // The race starts as the play's timers do, once the start-up box is closed.
         std::optional<Race> race;
         if (raced) {
-            race.emplace(std::move(*raced), play.form(), clock);
+            race.emplace(std::move(*raced), play.form(), play.rules(), clock);
         }
-        PrecededWakeUps wakeUps(race ? race->wakeUps() : play.form(), std::move(beforeWakeUp));
+        PrecededWakeUps wakeUps(race ? static_cast<forms::WakeUps&>(*race) : play.form(),
+                                std::move(beforeWakeUp));
         forms::drawing::ShownForm shown(
             play.form(), wakeUps, [&played, &race](std::int16_t character) {
                 return race ? race->type(played, character) : played.type(character);

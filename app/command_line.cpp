@@ -88,12 +88,17 @@ CommandLine readCommandLine(const QStringList& arguments) {
                        "faint outline (d hides and shows it). <file> may be a link, as for "
                        "--watch, or - for standard input. The play is recorded as any play."),
         QStringLiteral("file"));
+    const QCommandLineOption day(
+        QStringLiteral("day"),
+        QStringLiteral("Play the challenge of the day (\"Výzva dne\"): the drops everyone gets "
+                       "today (in UTC), here, on the game's page and in lapkor-replay --day."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(record);
     parser.addOption(overwrite);
     parser.addOption(watch);
     parser.addOption(challenge);
+    parser.addOption(day);
     for (const char* name : kQtOptionsWithValue) {
         parser.addOption(hidden({QString::fromLatin1(name), QString(), QStringLiteral("value")}));
     }
@@ -145,6 +150,14 @@ CommandLine readCommandLine(const QStringList& arguments) {
                       kName + " --help'.\n";
         return line;
     }
+    if (parser.isSet(day) && (parser.isSet(watch) || parser.isSet(challenge))) {
+        line.exitCode = 2;
+        line.errors = std::string(kName) +
+                      ": --day goes with neither --watch nor --challenge, whose plays hold their "
+                      "own drops. Try '" +
+                      kName + " --help'.\n";
+        return line;
+    }
     if (parser.isSet(overwrite) && !parser.isSet(record)) {
         line.exitCode = 2;
         line.errors = std::string(kName) + ": --overwrite goes only with --record. Try '" + kName +
@@ -155,6 +168,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     line.overwrite = parser.isSet(overwrite);
     line.watch = valueOf(parser, QStringLiteral("watch"));
     line.challenge = valueOf(parser, QStringLiteral("challenge"));
+    line.day = parser.isSet(day);
     line.platform = valueOf(parser, QStringLiteral("platform"));
     line.display = valueOf(parser, QStringLiteral("display"));
     line.platformPluginPath = valueOf(parser, QStringLiteral("platformpluginpath"));

@@ -1,7 +1,7 @@
 // The command line of the game: its own options (--help, --version, --record FILE,
-// --overwrite, --watch FILE, --challenge FILE), and Qt's (-platform, -display, -style, ...) let
-// through for QApplication. Read before any display is opened, so that --help works on a terminal
-// without one and a mistyped option opens no window.
+// --overwrite, --watch FILE, --challenge FILE, --day), and Qt's (-platform, -display, -style, ...)
+// let through for QApplication. Read before any display is opened, so that --help works on a
+// terminal without one and a mistyped option opens no window.
 #pragma once
 
 #include <QStringList>
@@ -25,6 +25,8 @@ struct CommandLine {
     // --challenge FILE: the shared play (a file, a link, or "-" for standard input) whose drops
     // this play races.
     std::optional<std::string> challenge;
+    // --day: the challenge of the day, today's drops in UTC, the same for everyone.
+    bool day = false;
     // Qt's own options that decide where the window opens, as given.
     std::optional<std::string> platform;
     std::optional<std::string> display;

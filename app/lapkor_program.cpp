@@ -20,6 +20,7 @@
 #include "command_line.h"
 #include "files/descriptor_buffer.h"
 #include "forms/clock_seeded_random.h"
+#include "forms/day_random.h"
 #include "forms/drawing/device_grid.h"
 #include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
@@ -123,7 +124,10 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         if (raced) {
             challenge.emplace(raced->draws, clockSeeded);
         }
-        forms::Random& random = challenge ? static_cast<forms::Random&>(*challenge) : clockSeeded;
+        forms::DayRandom ofTheDay(forms::today());
+        forms::Random& random = challenge  ? static_cast<forms::Random&>(*challenge)
+                                : line.day ? static_cast<forms::Random&>(ofTheDay)
+                                           : clockSeeded;
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
 
         // Load runs before the window is first seen; its message box is the first thing shown.

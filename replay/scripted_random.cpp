@@ -11,7 +11,7 @@ double ScriptedRandom::next() {
         queued_.pop_front();
         return r;
     }
-    return forms::toUnitInterval(generator_());
+    return then_ != nullptr ? then_->next() : forms::toUnitInterval(generator_());
 }
 
 }  // namespace replay

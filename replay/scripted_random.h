@@ -19,7 +19,12 @@ class ScriptedRandom final : public forms::Random {
     void queue(double r) { queued_.push_back(r); }
     // How many queued numbers are still to be drawn.
     std::size_t queued() const { return queued_.size(); }
-    void seed(std::uint64_t seed) { generator_.seed(seed); }
+    void seed(std::uint64_t seed) {
+        generator_.seed(seed);
+        then_ = nullptr;
+    }
+    // After the queued numbers, those of `generator` (the challenge of a day), until a seed.
+    void drawFrom(forms::Random& generator) { then_ = &generator; }
 
     int reseeds() const { return reseeds_; }
     int draws() const { return draws_; }
@@ -27,6 +32,7 @@ class ScriptedRandom final : public forms::Random {
   private:
     std::deque<double> queued_;
     std::mt19937_64 generator_{0};
+    forms::Random* then_ = nullptr;
     int reseeds_ = 0;
     int draws_ = 0;
 };

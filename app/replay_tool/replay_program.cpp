@@ -10,6 +10,7 @@
 
 #include "files/descriptor_buffer.h"
 #include "files/input_file.h"
+#include "forms/day_random.h"
 #include "forms/quoted.h"
 #include "replay/play_link.h"
 #include "replay/recording.h"
@@ -25,6 +26,7 @@ constexpr std::string_view kName = "lapkor-replay";
 constexpr std::string_view kHelp =
     "Usage: lapkor-replay [SCRIPT]\n"
     "  or:  lapkor-replay --link LINK\n"
+    "  or:  lapkor-replay --day YYYY-MM-DD [SCRIPT]\n"
     "Plays a script of the game's events without a display, one command a line, and writes\n"
     "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
     "SCRIPT is missing or -.\n"
@@ -32,6 +34,8 @@ constexpr std::string_view kHelp =
     "Options:\n"
     "  --link LINK    Play the play in LINK, shared from the game's page (the whole link or\n"
     "                 its fragment, #L1...), and dump the scene at its end.\n"
+    "  --day DATE     Draw the numbers the script does not give from the challenge of that\n"
+    "                 day (UTC), as the game's \"Výzva dne\" does, until a seed command.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
@@ -61,8 +65,15 @@ int written(std::ostream& out, std::ostream& err) {
 }
 
 // Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
-int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
-    const int status = runScript(in, out, err);
+// Numbers it does not give come from the challenge of `day`, where one is given.
+int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err,
+         std::optional<std::int64_t> day = std::nullopt) {
+    replay::ScriptedPlay scripted;
+    std::optional<forms::DayRandom> dayRandom;
+    if (day) {
+        scripted.random.drawFrom(dayRandom.emplace(*day));
+    }
+    const int status = runScript(scripted, in, out, err);
     if (status == 2 || written(out, err) != 0) {
         return 2;
     }
@@ -94,6 +105,7 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
                      std::ostream& out, std::ostream& err) {
     std::optional<std::string_view> script;
     std::optional<std::string_view> link;
+    std::optional<std::int64_t> day;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -107,6 +119,15 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
                 return refuse(err, "--link needs a link. Try '" + std::string(kName) + " --help'.");
             }
             link = argument == "--link" ? arguments[++i] : argument.substr(7);
+        } else if (!optionsEnded && argument == "--day") {
+            if (i + 1 == arguments.size()) {
+                return refuse(err, "--day needs a date. Try '" + std::string(kName) + " --help'.");
+            }
+            day = forms::dayOfDate(arguments[++i]);
+            if (!day) {
+                return refuse(err, "--day needs a date as YYYY-MM-DD, not " +
+                                       forms::quotedWord(arguments[i]));
+            }
         } else if (!optionsEnded && (argument == "-h" || argument == "--help")) {
             out << kHelp;
             return written(out, err);
@@ -125,18 +146,21 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     if (link && script) {
         return refuse(err, "a link or a script, not both");
     }
+    if (link && day) {
+        return refuse(err, "a link holds its own draws: --day goes with a script");
+    }
     if (link) {
         return playLink(*link, out, err);
     }
     if (!script || *script == "-") {
-        return play(in, "standard input", out, err);
+        return play(in, "standard input", out, err, day);
     }
 
     files::InputFile file(*script);
     if (!file.opened()) {
         return refuse(err, file.problem());
     }
-    return play(file.stream(), file.shownName(), out, err);
+    return play(file.stream(), file.shownName(), out, err, day);
 }
 
 }  // namespace replay_tool

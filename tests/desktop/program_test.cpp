@@ -172,6 +172,7 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
          2,
          "",
          "lapkor: --watch and --challenge cannot go together."},
+        {{"--day", "--challenge", "b.txt"}, 2, "", "lapkor: --day goes with neither"},
         // A shared play to race is refused as one to watch is, before a display is looked for.
         {{"--challenge", "#L1.AAAA"}, 2, "", "lapkor: link: "},
         {{"--challenge", "/nonexistent/play.txt"}, 2, "", "lapkor: cannot read '/nonexistent"},

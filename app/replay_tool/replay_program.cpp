@@ -12,6 +12,7 @@
 #include "files/input_file.h"
 #include "forms/day_random.h"
 #include "forms/quoted.h"
+#include "replay/challenge_random.h"
 #include "replay/play_link.h"
 #include "replay/recording.h"
 #include "replay_tool/script_run.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kHelp =
     "Usage: lapkor-replay [SCRIPT]\n"
     "  or:  lapkor-replay --link LINK\n"
     "  or:  lapkor-replay --day YYYY-MM-DD [SCRIPT]\n"
+    "  or:  lapkor-replay --challenge LINK [SCRIPT]\n"
     "Plays a script of the game's events without a display, one command a line, and writes\n"
     "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
     "SCRIPT is missing or -.\n"
@@ -36,6 +38,8 @@ constexpr std::string_view kHelp =
     "                 its fragment, #L1...), and dump the scene at its end.\n"
     "  --day DATE     Draw the numbers the script does not give from the challenge of that\n"
     "                 day (UTC), as the game's \"Výzva dne\" does, until a seed command.\n"
+    "  --challenge LINK  Draw the numbers the script does not give from the draws of the\n"
+    "                 play in LINK first, as a race against it does, until a seed command.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
@@ -66,12 +70,19 @@ int written(std::ostream& out, std::ostream& err) {
 
 // Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
 // Numbers it does not give come from the challenge of `day`, where one is given.
+// Numbers it does not give come from the challenge of `day`, or first from `raced`'s draws,
+// where one is given.
 int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err,
-         std::optional<std::int64_t> day = std::nullopt) {
+         std::optional<std::int64_t> day = std::nullopt, const replay::Recording* raced = nullptr) {
     replay::ScriptedPlay scripted;
     std::optional<forms::DayRandom> dayRandom;
+    // After the shared draws, the numbers a script gets without a seed.
+    replay::ScriptedRandom unseeded;
+    std::optional<replay::ChallengeRandom> challenge;
     if (day) {
         scripted.random.drawFrom(dayRandom.emplace(*day));
+    } else if (raced != nullptr) {
+        scripted.random.drawFrom(challenge.emplace(raced->draws, unseeded));
     }
     const int status = runScript(scripted, in, out, err);
     if (status == 2 || written(out, err) != 0) {
@@ -81,6 +92,21 @@ int play(std::istream& in, const std::string& name, std::ostream& out, std::ostr
         return refuse(err, "cannot read " + name + ": " + reason(in));
     }
     return 0;
+}
+
+// The recording a link holds, or why there is none, said on `err`.
+std::optional<replay::Recording> recordingOfLink(std::string_view link, std::ostream& err) {
+    auto decoded = replay::decodeLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+        refuse(err, "link: " + error->problem);
+        return std::nullopt;
+    }
+    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+        refuse(err, "link: " + wrong->message());
+        return std::nullopt;
+    }
+    return std::get<replay::Recording>(std::move(read));
 }
 
 // Plays the recording a link holds, read as a watching reads it, to a dump of its end.
@@ -106,6 +132,7 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     std::optional<std::string_view> script;
     std::optional<std::string_view> link;
     std::optional<std::int64_t> day;
+    std::optional<std::string_view> challenge;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -119,6 +146,12 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
                 return refuse(err, "--link needs a link. Try '" + std::string(kName) + " --help'.");
             }
             link = argument == "--link" ? arguments[++i] : argument.substr(7);
+        } else if (!optionsEnded && argument == "--challenge") {
+            if (i + 1 == arguments.size()) {
+                return refuse(err,
+                              "--challenge needs a link. Try '" + std::string(kName) + " --help'.");
+            }
+            challenge = arguments[++i];
         } else if (!optionsEnded && argument == "--day") {
             if (i + 1 == arguments.size()) {
                 return refuse(err, "--day needs a date. Try '" + std::string(kName) + " --help'.");
@@ -146,21 +179,26 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     if (link && script) {
         return refuse(err, "a link or a script, not both");
     }
-    if (link && day) {
-        return refuse(err, "a link holds its own draws: --day goes with a script");
+    if ((link && (day || challenge)) || (day && challenge)) {
+        return refuse(err, "--link, --day and --challenge each give the draws: one at a time");
     }
+    std::optional<replay::Recording> raced;
+    if (challenge && !(raced = recordingOfLink(*challenge, err))) {
+        return 2;
+    }
+    const replay::Recording* racedPlay = raced ? &*raced : nullptr;
     if (link) {
         return playLink(*link, out, err);
     }
     if (!script || *script == "-") {
-        return play(in, "standard input", out, err, day);
+        return play(in, "standard input", out, err, day, racedPlay);
     }
 
     files::InputFile file(*script);
     if (!file.opened()) {
         return refuse(err, file.problem());
     }
-    return play(file.stream(), file.shownName(), out, err, day);
+    return play(file.stream(), file.shownName(), out, err, day, racedPlay);
 }
 
 }  // namespace replay_tool

@@ -30,11 +30,12 @@
 #include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
-#include "race.h"
+#include "race_box.h"
 #include "record_file.h"
 #include "replay/challenge_random.h"
 #include "replay/live_play.h"
 #include "replay/play_link.h"
+#include "replay/race.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -136,9 +137,11 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         const auto played =
             forms::drawing::ShownForm::play(play.form(), logic::Lapkor::kCommandKeys);
         // The race starts as the play's timers do, once the start-up box is closed.
-        std::optional<Race> race;
+        RaceBox result;
+        std::optional<replay::Race> race;
         if (raced) {
-            race.emplace(std::move(*raced), play.form(), play.rules(), clock);
+            race.emplace(std::move(*raced), play.form(), play.rules(), clock,
+                         [&result](const replay::RaceResult& told) { result.show(told); });
         }
         PrecededWakeUps wakeUps(race ? static_cast<forms::WakeUps&>(*race) : play.form(),
                                 std::move(beforeWakeUp));

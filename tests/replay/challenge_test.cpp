@@ -60,8 +60,8 @@ std::vector<Spawn> spawnsOf(replay::Recording recording) {
 }
 
 // A racer of its own, steered by the bot, on the shared play's draws and then on a generator.
-struct Race {
-    explicit Race(std::vector<double> shared) : random(std::move(shared), after) {}
+struct Racer {
+    explicit Racer(std::vector<double> shared) : random(std::move(shared), after) {}
 
     // Plays until `spawned` drops have fallen from the sky or the play has stopped.
     std::vector<Spawn> play(std::size_t spawned) {
@@ -124,7 +124,7 @@ TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
         const replay::Recording shared = fromLink(text);
         const std::vector<Spawn> expected = spawnsOf(shared);
         ASSERT_GT(expected.size(), 10u);
-        Race race(shared.draws);
+        Racer race(shared.draws);
         const std::vector<Spawn> raced = race.play(expected.size() + 5);
         ASSERT_EQ(raced.size(), expected.size() + 5) << "the racer lost before the drops ended";
         for (std::size_t n = 0; n < expected.size(); ++n) {
@@ -156,7 +156,7 @@ std::vector<std::pair<Millis, forms::Twips>> catcherOf(replay::Recording recordi
 TEST(Challenge, TheGhostStandsWhereTheSharedCatcherStoodAtEachTickAndWaitsOutThePauses) {
     const replay::Recording shared = fromLink(recordedPlay());
     const auto places = catcherOf(shared);
-    Race race(shared.draws);
+    Racer race(shared.draws);
     race.form.load();
     replay::Ghost ghost(shared, race.clock);
     replay::RaceWakeUps wakeUps(race.form, ghost);

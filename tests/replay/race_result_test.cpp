@@ -7,8 +7,10 @@
 #include <variant>
 
 #include "recorded_play.h"
+#include "replay/race.h"
 #include "replay/race_result.h"
 #include "replay/recording.h"
+#include "replay/scripted_play.h"
 
 namespace {
 
@@ -80,6 +82,63 @@ TEST(RaceResult, ASharedPlayIsBelievedOnlyAsFarAsItReplays) {
     EXPECT_EQ(lost.ending, Ending::Lost);
     EXPECT_EQ(lost.score, -1);
     EXPECT_LT(lost.played, won.played);
+}
+
+// A racer on the catching play's drops, told where both stand at each end.
+struct Raced {
+    explicit Raced(const std::string& shared)
+        : race(read(shared), play.form, play.rules, play.clock,
+               [this](const replay::RaceResult& result) { told.push_back(result); }) {}
+
+    // Plays for `seconds`, typing `keys` first.
+    void playFor(int seconds, std::string_view keys) {
+        const auto shown = forms::drawing::ShownForm::play(play.form, logic::Lapkor::kCommandKeys);
+        for (const char key : keys) {
+            race.type(shown, key);
+        }
+        for (int t = 0; t < seconds * 1000; t += 10) {
+            play.clock.advance(10);
+            race.wakeUp();
+        }
+    }
+
+    replay::ScriptedPlay play;
+    std::vector<replay::RaceResult> told;
+    replay::Race race;
+};
+
+TEST(RaceResult, IsToldOnceAtEachEndWithTheSharedPlayAsItReplays) {
+    const std::string shared = catchingPlay();
+    {
+        SCOPED_TRACE("the racer moves away from the drops and loses");
+        Raced raced(shared);
+        for (int n = 0; n < 60; ++n) {
+            raced.play.random.queue(0.55);
+        }
+        raced.play.form.load();
+        raced.playFor(70, "4444444444444444");
+        ASSERT_EQ(raced.told.size(), 1u);
+        EXPECT_EQ(raced.told[0].rows[1], (std::array<std::string, 3>{"skóre", "-1", "50"}));
+        EXPECT_EQ(raced.told[0].rows[4],
+                  (std::array<std::string, 3>{"konec", "GAME OVER", "WELL DONE"}));
+        EXPECT_EQ(raced.told[0].verdict, "Vede soupeř.");
+    }
+    {
+        SCOPED_TRACE("the racer catches every drop, as the shared play did, and pauses");
+        Raced raced(shared);
+        for (int n = 0; n < 60; ++n) {
+            raced.play.random.queue(0.55);
+        }
+        raced.play.form.load();
+        raced.playFor(5, "p");
+        raced.playFor(70, "o");
+        // Both win at the same moment, the ghost having waited out the pause, which costs the
+        // racer its five seconds.
+        ASSERT_EQ(raced.told.size(), 1u);
+        EXPECT_EQ(raced.told[0].rows[4],
+                  (std::array<std::string, 3>{"konec", "WELL DONE", "WELL DONE"}));
+        EXPECT_EQ(raced.told[0].verdict, "Vede soupeř.");
+    }
 }
 
 }  // namespace

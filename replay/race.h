@@ -1,12 +1,10 @@
-// `lapkor --challenge`: the play raced against a shared one on the desktop. The shared play runs
-// beside it as a ghost, whose catcher the window shows as a faint outline until "d" hides it
-// (and "d" again shows it). When either play ends, a box beside the window says where both
-// stand; nothing else of the window changes.
+// A play raced against a shared one, put together once for both front ends. The shared play runs
+// beside it as a ghost, whose catcher the window shows until the ghost's key hides it (and shows
+// it again); when either play ends, `told` hears where both stand, once for each end.
 #pragma once
 
-#include <QMessageBox>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <optional>
 
 #include "forms/drawing/shown_form.h"
@@ -16,16 +14,17 @@
 #include "replay/race_result.h"
 #include "replay/recording.h"
 
-namespace app {
+namespace replay {
 
 class Race final : public forms::WakeUps {
   public:
     // The character that hides and shows the ghost: one the rules do nothing with.
     static constexpr std::int16_t kGhostKey = 'd';
+    using Told = std::function<void(const RaceResult& result)>;
 
     // Starts the shared play now, beside `play`, whose start-up box has been closed.
-    Race(replay::Recording shared, forms::Form& play, const logic::Lapkor& rules,
-         const forms::Clock& clock);
+    Race(Recording shared, forms::Form& play, const logic::Lapkor& rules, const forms::Clock& clock,
+         Told told);
     Race(const Race&) = delete;
     Race& operator=(const Race&) = delete;
 
@@ -36,23 +35,23 @@ class Race final : public forms::WakeUps {
     bool type(const forms::drawing::ShownForm& played, std::int16_t character);
     // The ghost's catcher while it is shown.
     std::optional<forms::drawing::Ghost> ghost() const;
+    bool ghostShown() const { return ghostShown_; }
 
   private:
-    // Says the result once when the player's play ends and once when the shared one does.
     void tellEnds();
 
     forms::Form& play_;
     const logic::Lapkor& rules_;
     const forms::Clock& clock_;
     const forms::Millis start_;
-    // What the shared play replays to, whatever its link claims.
-    const replay::Standing sharedEnd_;
-    replay::Ghost ghost_;
-    replay::RaceWakeUps wakeUps_;
+    // What the shared play replays to, whatever is claimed of it.
+    const Standing sharedEnd_;
+    Ghost ghost_;
+    RaceWakeUps wakeUps_;
+    Told told_;
     bool ghostShown_ = true;
     bool toldPlayEnd_ = false;
     bool toldSharedEnd_ = false;
-    std::unique_ptr<QMessageBox> result_;
 };
 
-}  // namespace app
+}  // namespace replay

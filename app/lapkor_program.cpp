@@ -36,6 +36,7 @@
 #include "replay/live_play.h"
 #include "replay/play_link.h"
 #include "replay/race.h"
+#include "replay/shared_link.h"
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
@@ -48,36 +49,39 @@ void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
 }
 
-// The recording a link to the page holds, read as a file's is, or what is wrong with it.
-std::variant<replay::Recording, std::string> readRecordingLink(const std::string& link) {
-    auto decoded = replay::decodeLink(window::kLapkor, link);
-    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+// The play a link to the page holds, read as a file's is, or what is wrong with it.
+std::variant<replay::SharedPlay, std::string> readPlayLink(const std::string& link) {
+    auto read = replay::readSharedLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&read)) {
         return "link: " + error->problem;
     }
-    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
     if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
         return "link: " + wrong->message();
     }
-    return std::get<replay::Recording>(std::move(read));
+    return std::get<replay::SharedPlay>(std::move(read));
 }
 
 // The recorded play `source` names, a link or a file, or the one line that says what is wrong.
-std::variant<replay::Recording, std::string> readSharedPlay(const std::string& source) {
+std::variant<replay::SharedPlay, std::string> readSharedPlay(const std::string& source) {
     if (replay::isLink(source)) {
-        return readRecordingLink(source);
+        return readPlayLink(source);
     }
-    return readRecordingFile(
+    auto read = readRecordingFile(
         source, [](const std::string& note) { std::cerr << "lapkor: " << note << std::endl; });
+    if (auto* problem = std::get_if<std::string>(&read)) {
+        return std::move(*problem);
+    }
+    return replay::SharedPlay{std::get<replay::Recording>(std::move(read)), std::nullopt};
 }
 
 // The recorded play `source` names into `read`, or false after the line that says what is wrong.
-bool readSharedPlayInto(const std::string& source, std::optional<replay::Recording>& read) {
+bool readSharedPlayInto(const std::string& source, std::optional<replay::SharedPlay>& read) {
     auto shared = readSharedPlay(source);
     if (const auto* problem = std::get_if<std::string>(&shared)) {
         std::cerr << "lapkor: " << *problem << '\n';
         return false;
     }
-    read = std::get<replay::Recording>(std::move(shared));
+    read = std::get<replay::SharedPlay>(std::move(shared));
     return true;
 }
 
@@ -100,16 +104,16 @@ class PrecededWakeUps final : public forms::WakeUps {
 };
 
 // The play in its window, or the recording `watched` watched there, until the window is closed.
-// A play that races `raced` draws its drops from it first.
-int play(const CommandLine& line, std::optional<replay::Recording> watched,
-         std::optional<replay::Recording> raced, const forms::Clock& clock,
+// A play that races `raced` draws its drops from it first, or from its day's challenge.
+int play(const CommandLine& line, std::optional<replay::SharedPlay> watched,
+         std::optional<replay::SharedPlay> raced, const forms::Clock& clock,
          const BeforeShow& beforeShow) {
     try {
         const forms::qt::Pictures pictures =
             forms::qt::loadPictures(window::kLapkor, window::kPictureDirectory);
         QApplication::setWindowIcon(pictures.icon);
         if (watched) {
-            return watchInWindow(std::move(*watched), *line.watch, clock, pictures);
+            return watchInWindow(std::move(watched->recording), *line.watch, clock, pictures);
         }
 
         // Opened, and held, before anything is shown, so that a path it cannot or may not
@@ -122,13 +126,17 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         forms::qt::QtMessageBox messageBox;
         forms::ClockSeededRandom clockSeeded;
         std::optional<replay::ChallengeRandom> challenge;
-        if (raced) {
-            challenge.emplace(raced->draws, clockSeeded);
+        // A day's play holds the first of the day's draws: the rest follow from the day.
+        const std::optional<std::int64_t> day = raced      ? raced->day
+                                                : line.day ? std::optional(forms::today())
+                                                           : std::nullopt;
+        forms::DayRandom ofTheDay(day.value_or(0));
+        if (raced && !day) {
+            challenge.emplace(raced->recording.draws, clockSeeded);
         }
-        forms::DayRandom ofTheDay(forms::today());
-        forms::Random& random = challenge  ? static_cast<forms::Random&>(*challenge)
-                                : line.day ? static_cast<forms::Random&>(ofTheDay)
-                                           : clockSeeded;
+        forms::Random& random = challenge ? static_cast<forms::Random&>(*challenge)
+                                : day     ? static_cast<forms::Random&>(ofTheDay)
+                                          : clockSeeded;
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
 
         // Load runs before the window is first seen; its message box is the first thing shown.
@@ -140,7 +148,7 @@ int play(const CommandLine& line, std::optional<replay::Recording> watched,
         RaceBox result;
         std::optional<replay::Race> race;
         if (raced) {
-            race.emplace(std::move(*raced), play.form(), play.rules(), clock,
+            race.emplace(std::move(raced->recording), play.form(), play.rules(), clock,
                          [&result](const replay::RaceResult& told) { result.show(told); });
         }
         PrecededWakeUps wakeUps(race ? static_cast<forms::WakeUps&>(*race) : play.form(),
@@ -205,7 +213,7 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         return answer(line);
     }
     // A bad recording is refused before a display is looked for, so no window ever opens.
-    std::optional<replay::Recording> watched, raced;
+    std::optional<replay::SharedPlay> watched, raced;
     if ((line.watch && !readSharedPlayInto(*line.watch, watched)) ||
         (line.challenge &&
          !readSharedPlayInto(*line.challenge == "-" ? "/dev/stdin" : *line.challenge, raced))) {

@@ -1,0 +1,58 @@
+#include "replay/shared_link.h"
+
+#include <cstring>
+#include <utility>
+
+#include "forms/day_random.h"
+
+namespace replay {
+
+namespace {
+
+constexpr std::string_view kDayMark = ".d";
+
+// Whether `draws` are the first of the day's own, bit for bit.
+bool drawsOfDay(const std::vector<double>& draws, std::int64_t day) {
+    forms::DayRandom random(day);
+    for (const double draw : draws) {
+        const double own = random.next();
+        if (std::memcmp(&draw, &own, sizeof draw) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string dayLink(std::string_view fragment, std::int64_t day) {
+    return std::string(fragment) + std::string(kDayMark) + forms::dateOfDay(day);
+}
+
+std::variant<SharedPlay, LinkError, RecordingError> readSharedLink(const forms::FormDesign& design,
+                                                                   std::string_view link) {
+    std::string_view play = link;
+    std::optional<std::int64_t> day;
+    // The play's part ends at the last '.', which is its own form's mark where there is no day.
+    if (const std::size_t mark = link.rfind(kDayMark); mark != std::string_view::npos) {
+        if ((day = forms::dayOfDate(link.substr(mark + kDayMark.size())))) {
+            play = link.substr(0, mark);
+        }
+    }
+    auto decoded = decodeLink(design, play);
+    if (auto* error = std::get_if<LinkError>(&decoded)) {
+        return std::move(*error);
+    }
+    auto read = readRecording(design, std::get<std::string>(decoded));
+    if (auto* error = std::get_if<RecordingError>(&read)) {
+        return std::move(*error);
+    }
+    SharedPlay shared{std::get<Recording>(std::move(read)), day};
+    if (day && !drawsOfDay(shared.recording.draws, *day)) {
+        return LinkError{LinkError::Kind::Damaged,
+                         "its drops are not those of the challenge of " + forms::dateOfDay(*day)};
+    }
+    return shared;
+}
+
+}  // namespace replay

@@ -2,7 +2,8 @@
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file or share as a link; a recording opened on the page, or
-// the link the page was opened with, is watched in the play's place, in the same window.
+// the link the page was opened with, is watched in the play's place, in the same window, and
+// can be raced: a new play on its drops, its catcher beside the player's as a ghost.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,17 +12,22 @@
 #include <variant>
 
 #include "forms/clock_seeded_random.h"
+#include "forms/day_random.h"
 #include "forms/form.h"
 #include "forms/scene.h"
 #include "forms/web/browser_clock.h"
 #include "forms/web/dialog_message_box.h"
 #include "forms/web/page_window.h"
 #include "logic/lapkor.h"
+#include "replay/challenge_random.h"
 #include "replay/live_play.h"
 #include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
+#include "replay/race.h"
 #include "replay/scripted_play.h"
+#include "replay/shared_link.h"
+#include "web/challenges.h"
 #include "web/memory_sink.h"
 #include "web/recording_files.h"
 #include "window/lapkor_design.h"
@@ -104,18 +110,37 @@ class PanelAnnouncer {
     Panel last_;
 };
 
-// The play, recorded by the same recorder as the desktop's `--record`.
+// The play, recorded by the same recorder as the desktop's `--record`. Its drops come from
+// `shared`'s draws first where it races a shared play, and from the challenge of `day` where it
+// is one; else from the clock.
 struct Play {
-    Play(const forms::web::BrowserClock& clock, std::function<void()> boxClosed)
+    Play(const forms::web::BrowserClock& clock, std::function<void()> boxClosed,
+         std::optional<replay::SharedPlay> shared = std::nullopt,
+         std::optional<std::int64_t> dayOf = std::nullopt)
         : messageBox(std::move(boxClosed)),
+          day(shared ? shared->day : dayOf),
+          ofTheDay(day.value_or(0)),
+          // A day's shared play holds the first of the day's draws: the day gives them all.
+          drawn(shared && !day ? shared->recording.draws : std::vector<double>{},
+                day ? static_cast<forms::Random&>(ofTheDay) : random),
           // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
-          live(messageBox, random, clock, &recording, [](std::string_view) {}) {}
+          live(messageBox, drawn, clock, &recording, [](std::string_view) {}) {
+        if (shared) {
+            raced = std::move(shared->recording);
+        }
+    }
 
     forms::web::DialogMessageBox messageBox;
     forms::ClockSeededRandom random;
+    const std::optional<std::int64_t> day;
+    forms::DayRandom ofTheDay;
+    replay::ChallengeRandom drawn;
     page::MemorySink recording;
     replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;
+    // The shared play until the race starts, and then the race.
+    std::optional<replay::Recording> raced;
+    std::optional<replay::Race> race;
 };
 
 // A recording watched where the play was, its panel said as a play's is; `ended` runs when its
@@ -148,7 +173,9 @@ struct Game {
         : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
                  .share = [this] { return shared(); },
                  .watch = [this](const std::string& text) { watch(text); },
-                 .choosing = [this](bool choosing) { page.standStill(choosing); }}) {}
+                 .choosing = [this](bool choosing) { page.standStill(choosing); }}),
+          challenges({.race = [this] { raceWatched(); },
+                      .day = [this] { start(std::nullopt, forms::today()); }}) {}
 
     // A page opened with a link to a play watches it; a bad link is refused and the page plays
     // as if opened plainly.
@@ -158,38 +185,72 @@ struct Game {
             start();
             return;
         }
-        auto decoded = replay::decodeLink(window::kLapkor, link);
-        if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+        auto read = replay::readSharedLink(window::kLapkor, link);
+        if (const auto* error = std::get_if<replay::LinkError>(&read)) {
             files.refuseLink(*error);
             start();
             return;
         }
-        auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
         if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
             files.refuseLink(*error);
             start();
             return;
         }
-        watch(std::get<replay::Recording>(std::move(read)));
+        watch(std::get<replay::SharedPlay>(std::move(read)));
+        challenges.offerRace(true);
     }
 
-    void start() {
-        play.emplace(clock, [this] { begin(); });
+    // A play of the player's own; on `shared`'s drops, racing it, where one is given, or on the
+    // challenge of `day`.
+    void start(std::optional<replay::SharedPlay> shared = std::nullopt,
+               std::optional<std::int64_t> day = std::nullopt) {
+        play.emplace(clock, [this] { begin(); }, std::move(shared), day);
         play->live.form().load();
         // What the start-up put on the panel is there before the play starts; only changes are
         // said.
         play->announcer.emplace(play->live.scene());
         page.show(forms::drawing::ShownForm::play(play->live.form(), logic::Lapkor::kCommandKeys),
                   [this] { play->announcer->changed(); });
+        watching.reset();
         if (!play->messageBox.isOpen()) {
             begin();
         }
     }
 
-    // The play starts once its box is closed; from then on it can be saved.
+    // The play starts once its box is closed, and its race with it; from then on it can be
+    // saved.
     void begin() {
+        if (play->raced) {
+            startRace();
+        }
         page.start();
         files.offerSaving();
+    }
+
+    // The shared play starts beside the player's, which the window shows with its ghost.
+    void startRace() {
+        replay::Race& race = play->race.emplace(
+            *std::move(play->raced), play->live.form(), play->live.rules(), clock,
+            [this](const replay::RaceResult& result) { challenges.showResult(result); });
+        play->raced.reset();
+        played.emplace(
+            forms::drawing::ShownForm::play(play->live.form(), logic::Lapkor::kCommandKeys));
+        forms::drawing::ShownForm shown(play->live.form(), race, [this, &race](std::int16_t key) {
+            const bool taken = race.type(*played, key);
+            challenges.racing(race.ghostShown());
+            return taken;
+        });
+        shown.showGhost([&race] { return race.ghost(); });
+        page.show(std::move(shown), [this] { play->announcer->changed(); });
+        challenges.racing(true);
+    }
+
+    // "Zahrát si stejnou hru": a new play on the drops of the one watched.
+    void raceWatched() {
+        if (watched) {
+            start(std::move(watched));
+            watched.reset();
+        }
     }
 
     // The play so far as a link, and what it is, as the panel says it.
@@ -201,6 +262,12 @@ struct Game {
         auto link = replay::encodeLink(window::kLapkor, play->recording.text());
         // The page's own recording is always one; an empty link is shared as none.
         const auto* fragment = std::get_if<std::string>(&link);
+        if (fragment && play->day) {
+            return {replay::dayLink(*fragment, *play->day),
+                    "Lapkor, výzva dne " + forms::dateOfDay(*play->day) + ": skóre " +
+                        scene[window::Label1].caption() + ", level " +
+                        scene[window::Label5].caption()};
+        }
         return {fragment ? *fragment : std::string(),
                 "Lapkor: skóre " + scene[window::Label1].caption() + ", level " +
                     scene[window::Label5].caption()};
@@ -213,11 +280,14 @@ struct Game {
             files.refuse(*error);
             return;
         }
-        watch(std::get<replay::Recording>(std::move(read)));
+        watch(replay::SharedPlay{std::get<replay::Recording>(std::move(read)), std::nullopt});
+        challenges.offerRace(false);
     }
 
-    void watch(replay::Recording recording) {
-        auto next = std::make_unique<Watch>(std::move(recording), clock,
+    // Kept to be raced as well.
+    void watch(replay::SharedPlay shared) {
+        watched = shared;
+        auto next = std::make_unique<Watch>(std::move(shared.recording), clock,
                                             [this] { files.showWatching(watching->playback); });
         Watch& shown = *next;
         page.show({shown.play.form, shown,
@@ -240,8 +310,13 @@ struct Game {
     forms::web::BrowserClock clock;
     forms::web::PageWindow page{window::kLapkor, clock};
     page::RecordingFiles files;
+    page::Challenges challenges;
     std::optional<Play> play;
     std::unique_ptr<Watch> watching;
+    // The play watched, to race.
+    std::optional<replay::SharedPlay> watched;
+    // The plain play's way with keys, which a race hands its own on to.
+    std::optional<forms::drawing::ShownForm> played;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
         announcement: element("announcement"),
         newPlay: element("new-play"),
         recordings: makeLapkorRecordings(),
+        challenges: makeLapkorChallenges(),
     };
     const refuse = (text) => {
         const note = element("unsupported");

@@ -29,16 +29,27 @@ std::string dayLink(std::string_view fragment, std::int64_t day) {
     return std::string(fragment) + std::string(kDayMark) + forms::dateOfDay(day);
 }
 
-std::variant<SharedPlay, LinkError, RecordingError> readSharedLink(const forms::FormDesign& design,
-                                                                   std::string_view link) {
-    std::string_view play = link;
-    std::optional<std::int64_t> day;
+DayOfLink splitDay(std::string_view link) {
     // The play's part ends at the last '.', which is its own form's mark where there is no day.
     if (const std::size_t mark = link.rfind(kDayMark); mark != std::string_view::npos) {
-        if ((day = forms::dayOfDate(link.substr(mark + kDayMark.size())))) {
-            play = link.substr(0, mark);
+        if (const auto day = forms::dayOfDate(link.substr(mark + kDayMark.size()))) {
+            return {link.substr(0, mark), day};
         }
     }
+    return {link, std::nullopt};
+}
+
+std::optional<LinkError> wrongDay(const Recording& recording, std::optional<std::int64_t> day) {
+    if (!day || drawsOfDay(recording.draws, *day)) {
+        return std::nullopt;
+    }
+    return LinkError{LinkError::Kind::Damaged,
+                     "its drops are not those of the challenge of " + forms::dateOfDay(*day)};
+}
+
+std::variant<SharedPlay, LinkError, RecordingError> readSharedLink(const forms::FormDesign& design,
+                                                                   std::string_view link) {
+    const auto [play, day] = splitDay(link);
     auto decoded = decodeLink(design, play);
     if (auto* error = std::get_if<LinkError>(&decoded)) {
         return std::move(*error);
@@ -48,9 +59,8 @@ std::variant<SharedPlay, LinkError, RecordingError> readSharedLink(const forms::
         return std::move(*error);
     }
     SharedPlay shared{std::get<Recording>(std::move(read)), day};
-    if (day && !drawsOfDay(shared.recording.draws, *day)) {
-        return LinkError{LinkError::Kind::Damaged,
-                         "its drops are not those of the challenge of " + forms::dateOfDay(*day)};
+    if (auto wrong = wrongDay(shared.recording, day)) {
+        return std::move(*wrong);
     }
     return shared;
 }

@@ -27,6 +27,15 @@ struct SharedPlay {
 // The link, or fragment, of a play of the challenge of `day`, whose own fragment is `fragment`.
 std::string dayLink(std::string_view fragment, std::int64_t day);
 
+// A link's play's part, and the day it names, if any.
+struct DayOfLink {
+    std::string_view play;
+    std::optional<std::int64_t> day;
+};
+DayOfLink splitDay(std::string_view link);
+// What is wrong with a recording claimed to be a play of the challenge of `day`, if anything.
+std::optional<LinkError> wrongDay(const Recording& recording, std::optional<std::int64_t> day);
+
 // The play a link holds, or what is wrong with it: with the link, or with the recording it
 // decodes to.
 std::variant<SharedPlay, LinkError, RecordingError> readSharedLink(const forms::FormDesign& design,

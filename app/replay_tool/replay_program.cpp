@@ -15,6 +15,7 @@
 #include "replay/challenge_random.h"
 #include "replay/play_link.h"
 #include "replay/recording.h"
+#include "replay/shared_link.h"
 #include "replay_tool/script_run.h"
 #include "window/lapkor_design.h"
 
@@ -96,22 +97,23 @@ int play(std::istream& in, const std::string& name, std::ostream& out, std::ostr
 
 // The recording a link holds, or why there is none, said on `err`.
 std::optional<replay::Recording> recordingOfLink(std::string_view link, std::ostream& err) {
-    auto decoded = replay::decodeLink(window::kLapkor, link);
-    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+    auto read = replay::readSharedLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&read)) {
         refuse(err, "link: " + error->problem);
         return std::nullopt;
     }
-    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
     if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
         refuse(err, "link: " + wrong->message());
         return std::nullopt;
     }
-    return std::get<replay::Recording>(std::move(read));
+    return std::get<replay::SharedPlay>(std::move(read)).recording;
 }
 
-// Plays the recording a link holds, read as a watching reads it, to a dump of its end.
+// Plays the recording a link holds, read as a watching reads it, to a dump of its end. A link
+// of a day's play is played as any, once its drops are found to be the day's.
 int playLink(std::string_view link, std::ostream& out, std::ostream& err) {
-    auto decoded = replay::decodeLink(window::kLapkor, link);
+    const auto [played, day] = replay::splitDay(link);
+    auto decoded = replay::decodeLink(window::kLapkor, played);
     if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
         return refuse(err, "link: " + error->problem);
     }
@@ -119,6 +121,9 @@ int playLink(std::string_view link, std::ostream& out, std::ostream& err) {
     const auto read = replay::readRecording(window::kLapkor, text);
     if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
         return refuse(err, "link: " + wrong->message());
+    }
+    if (const auto wrong = replay::wrongDay(std::get<replay::Recording>(read), day)) {
+        return refuse(err, "link: " + wrong->problem);
     }
     text += "dump\n";
     std::istringstream in(std::move(text));

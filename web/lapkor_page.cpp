@@ -23,8 +23,8 @@
 #include "replay/live_play.h"
 #include "replay/play_link.h"
 #include "replay/playback.h"
-#include "replay/recording.h"
 #include "replay/race.h"
+#include "replay/recording.h"
 #include "replay/scripted_play.h"
 #include "replay/shared_link.h"
 #include "web/challenges.h"
@@ -204,7 +204,8 @@ struct Game {
     // challenge of `day`.
     void start(std::optional<replay::SharedPlay> shared = std::nullopt,
                std::optional<std::int64_t> day = std::nullopt) {
-        play.emplace(clock, [this] { begin(); }, std::move(shared), day);
+        play.emplace(
+            clock, [this] { begin(); }, std::move(shared), day);
         play->live.form().load();
         // What the start-up put on the panel is there before the play starts; only changes are
         // said.

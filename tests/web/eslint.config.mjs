@@ -37,6 +37,7 @@ export default [
             globals: {
                 createLapkor: "readonly", loadLapkorResources: "readonly",
                 makeLapkorRecordings: "readonly",
+                makeLapkorChallenges: "readonly",
             },
         },
     },

@@ -1,0 +1,159 @@
+// Races on the page: a shared play raced on its very drops with the friend's catcher beside the
+// player's as a ghost, which a button hides; the result, whose friend's side is what the link
+// replays to; the race shared back as a link whose drops are the friend's; the challenge of the
+// day on the day's drops, its link saying its day, and a day's link that is not refused in
+// Czech.
+import {test, before, after} from "node:test";
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {startPlay} from "./stopped_clock.mjs";
+import {play} from "./steering.mjs";
+
+const replayTool = process.env.LAPKOR_REPLAY;
+
+let server;
+let browser;
+before(async () => {
+    server = await serveSite();
+    browser = await launchChromium();
+});
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// What the page hands to the browser's sharing when `button` is pressed.
+async function share(page, button = "#share-recording") {
+    await page.evaluate(() => {
+        window.lapkorShared = null;
+        navigator.share = async (data) => { window.lapkorShared = data; };
+    });
+    await page.click(button);
+    return (await page.waitForFunction(() => window.lapkorShared)).jsonValue();
+}
+
+// The scene at the end of `args`' play, as the desktop's replay dumps it.
+function dumped(args, input = "") {
+    return JSON.parse(execFileSync(replayTool, args, {input, encoding: "utf8"}));
+}
+const columns = (scene) => scene.drops.map(([left]) => left);
+
+// The pixels of the ghost's faint outline on the catcher's rows of the field.
+function ghostPixels(page) {
+    return page.evaluate(() => {
+        const canvas = document.getElementById("lapkor").drawingSurface;
+        const ratio = canvas.width / 795;
+        const data = canvas.getContext("2d")
+                         .getImageData(17 * ratio, 416 * ratio, 407 * ratio, 14 * ratio).data;
+        let ghost = 0;
+        for (let i = 0; i < data.length; i += 4) {
+            ghost += data[i] === 122 && data[i + 1] === 144 && data[i + 2] === 161 ? 1 : 0;
+        }
+        return ghost;
+    });
+}
+
+// A page opened at `url` with its clock installed, its console and errors collected.
+async function openAt(url) {
+    const page = await browser.context.newPage();
+    const messages = [];
+    page.on("console", (message) => message.text().includes("willReadFrequently") ||
+                                    messages.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await page.clock.install({time: 0});
+    await page.goto(url);
+    return {page, messages};
+}
+
+// Closes the start-up box of a play begun on `page` by a button, the clock then stopped; a race
+// has begun once the ghost's button shows.
+async function startedByButton(page, button, {race = false} = {}) {
+    await page.click(button);
+    await page.waitForSelector("#box[open]");
+    await page.clock.pauseAt(600_000);
+    await page.keyboard.press("Enter");
+    await waitForPlayStarted(page);
+    if (race) {
+        await page.waitForSelector("#ghost-toggle", {state: "visible"});
+    }
+}
+
+function resultTable(page) {
+    return page.$$eval("#race-table tr", (rows) =>
+        rows.map((row) => [...row.children].map((cell) => cell.textContent)));
+}
+
+test("a bot races a shared play on its drops beside its ghost, to the result the link replays to",
+     async () => {
+         // The friend's play, steered for twenty seconds and shared.
+         const {page: friend} = await startPlay(browser, server.url);
+         await play(friend, () => false, true, 20_000);
+         const sharedUrl = (await share(friend)).url;
+         await friend.close();
+         const friendsEnd = dumped(["--link", sharedUrl]);
+
+         const {page, messages} = await openAt(sharedUrl);
+         await page.waitForSelector("#race-notice:not([hidden])");
+         await page.waitForSelector("#race-shared", {state: "visible"});
+         await startedByButton(page, "#race-notice-start", {race: true});
+         assert.equal(await page.isHidden("#watch-controls"), true);
+         assert.equal(await page.textContent("#ghost-toggle"), "Skrýt soupeře");
+
+         // The player stands still; the friend's catcher leaves the place both started from.
+         let shown = 0;
+         for (let time = 0; time < 10_000 && shown === 0; time += 250) {
+             await page.clock.runFor(250);
+             shown = await ghostPixels(page);
+         }
+         assert.ok(shown > 0, "the ghost is never seen");
+         await page.click("#ghost-toggle");
+         assert.equal(await page.textContent("#ghost-toggle"), "Ukázat soupeře");
+         assert.equal(await ghostPixels(page), 0);
+
+         // To the result: the friend's side is the link's play as the replay plays it.
+         await play(page, () => page.isVisible("#race-result"), true, 60_000);
+         const table = await resultTable(page);
+         assert.deepEqual(table[0], ["", "Ty", "Soupeř"]);
+         assert.deepEqual(table[1].slice(0, 1).concat(table[1][2]), ["skóre", String(friendsEnd.score)]);
+         assert.equal(table[2][2], friendsEnd.labels.Label5.caption);
+         const ending = friendsEnd.labels.Label2.visible ? "GAME OVER" :
+             friendsEnd.labels.Label13.visible ? "WELL DONE" : "hraje se";
+         assert.equal(table[4][2], ending);
+         assert.match(await page.textContent("#race-verdict"), /^(Vedeš ty|Vede soupeř|Nerozhodně)\.$/);
+
+         // Sent back: a link as any, whose play's drops begin with every one of the friend's.
+         const back = await share(page, "#share-challenge");
+         assert.match(back.url.slice(back.url.indexOf("#") + 1), /^L1\.[A-Za-z0-9_-]+$/);
+         const raced = columns(dumped(["--link", back.url]));
+         const friends = columns(friendsEnd);
+         assert.ok(raced.length >= friends.length, `${raced.length} drops against ${friends.length}`);
+         assert.deepEqual(raced.slice(0, friends.length), friends);
+         assert.deepEqual(messages, []);
+         await page.close();
+     });
+
+test("the challenge of the day gives the day's drops, its link says its day, a forged day is refused",
+     async () => {
+         // The page's clock stands at 1 January 1970: its day is that one.
+         const {page, messages} = await startPlay(browser, server.url);
+         await startedByButton(page, "#day-challenge");
+         await play(page, () => false, true, 6_000);
+         const shared = await share(page);
+         assert.match(shared.text, /^Lapkor, výzva dne 1970-01-01: skóre -?\d+, level \d+$/);
+         assert.ok(shared.url.endsWith(".d1970-01-01"), shared.url);
+         const day = columns(dumped(["--day", "1970-01-01"], "load\nadvance 6000\ndump\n"));
+         const played = columns(dumped(["--link", shared.url]));
+         assert.ok(played.length >= 5, `${played.length} drops`);
+         assert.deepEqual(played, day.slice(0, played.length));
+         assert.deepEqual(messages, []);
+         await page.close();
+
+         // The same play said to be another day's is a damaged link, and a plain play is had.
+         const {page: forged} = await openAt(shared.url.replace(/\.d1970-01-01$/, ".d1970-01-02"));
+         await forged.waitForSelector("#recording-problem:not([hidden])");
+         assert.equal(await forged.textContent("#recording-problem"),
+                      "Odkaz na záznam je poškozený: je useknutý nebo změněný.");
+         await forged.waitForSelector("#box[open]");
+         await forged.close();
+     });

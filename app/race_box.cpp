@@ -33,6 +33,8 @@ void RaceBox::show(const replay::RaceResult& result) {
         // after an end, and the other play may end first.
         box_->setModal(false);
         box_->setAttribute(Qt::WA_ShowWithoutActivating);
+        // Closing the game's window ends the game, the box still open or not.
+        box_->setAttribute(Qt::WA_QuitOnClose, false);
     }
     box_->setText(resultText(result));
     box_->show();

@@ -803,6 +803,35 @@ QByteArray lineFrom(int fd) {
     return got;
 }
 
+// A race on the desktop: the shared play's catcher, sent far left at its start, is a faint
+// outline beside the player's until "d" hides it; when the shared play ends, a box says who is
+// ahead; and the race is recorded as any play, its drop on the shared play's draw.
+TEST_F(UnderXvfb, ARaceShowsTheGhostUntilHiddenAndTheResultWhenTheSharedPlayEnds) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    writeFile(scratch.filePath("shared.txt"),
+              "load\n" + QByteArray("key 52\n").repeated(20) + "random 0.5\ntimer1\n");
+    const QString recording = scratch.filePath("race.txt");
+    QProcess lapkor;
+    const xcb_window_t window =
+        startPlay(lapkor, {"--challenge", scratch.filePath("shared.txt"), "--record", recording});
+    // 20 steps of 80 twips left of 3120: from 101 pixels, 93 wide, on the catcher's top row.
+    const auto ghostPixels = [](const QImage& shot) {
+        int n = 0;
+        for (int x = 90; x < 200; ++x) {
+            n += (shot.pixel(x, 416) & 0xFFFFFFu) == (qRgb(122, 144, 161) & 0xFFFFFFu);
+        }
+        return n;
+    };
+    EXPECT_TRUE(eventually(window, "ghost", [&](const QImage& s) { return ghostPixels(s) == 93; }));
+    findWindow("^Výsledek závodu$");
+    typeInto(window, "d");
+    EXPECT_TRUE(
+        eventually(window, "ghost_hidden", [&](const QImage& s) { return ghostPixels(s) == 0; }));
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
+    EXPECT_TRUE(contentsOf(recording).contains("\nrandom 0.5\ntimer1\n"));
+}
+
 // The watch's title says the file, the speed, the pause and the end, after every key that
 // changes them and after the wake-up that raises the last event.
 TEST_F(UnderXvfb, AWatchSaysItsSpeedPauseAndEndInTheTitle) {

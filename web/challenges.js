@@ -22,6 +22,8 @@ function makeLapkorChallenges() {
             button("ghost-toggle", () =>
                 dispatchEvent(new KeyboardEvent("keydown", {key: "d", cancelable: true})));
             button("share-challenge", () => element("share-recording").click());
+            // A note over the window on a small screen: a tap on the table puts it away.
+            element("race-table").addEventListener("click", () => { element("race-result").hidden = true; });
             element("day-challenge").disabled = false;
         },
         offerRace(fromLink) {
@@ -31,6 +33,7 @@ function makeLapkorChallenges() {
         // A race is a play of the player's own: the watching's controls give way to the play's.
         racing(ghostShown) {
             element("race-notice").hidden = true;
+            element("race-shared").hidden = true;
             element("watch-controls").hidden = true;
             element("save-recording").hidden = false;
             element("share-recording").hidden = false;

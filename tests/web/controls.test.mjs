@@ -53,7 +53,7 @@ function assertFingerSized(found, where) {
 
 describe("every control is a finger's size and 8 px from the next", () => {
     for (const screen of [...phones, {name: "on a desktop", width: 1280, height: 800, desktop: true}]) {
-        test(`${screen.name}: at the box, playing, after the end, watching and at its end`, async () => {
+        test(`${screen.name}: at the box, playing, after the end, watching, at its end, racing it and at the result`, async () => {
             const browser = await launchChromium(screen.desktop ? {viewport: {width: 1280, height: 800}} :
                 {viewport: {width: screen.width, height: screen.height}, deviceScaleFactor: 2.625,
                  hasTouch: true, isMobile: true});
@@ -93,6 +93,15 @@ describe("every control is a finger's size and 8 px from the next", () => {
             await page.clock.runFor(20_000);
             assert.match(await page.textContent("#watch-status"), /^Konec záznamu/);
             assertFingerSized(await controls(page), "at the watching's end");
+            // The watched play raced, to the result.
+            await page.click("#race-shared");
+            await page.waitForSelector("#box[open]");
+            await page.keyboard.press("Enter");
+            await page.waitForSelector("#ghost-toggle", {state: "visible"});
+            assertFingerSized(await controls(page), "racing");
+            await play(page, () => page.isVisible("#race-result"), false, 60_000);
+            assert.equal(await page.isVisible("#race-result"), true);
+            assertFingerSized(await controls(page), "at the race's result");
             // All of it in view, nothing scrolled.
             for (const {what, box} of await controls(page)) {
                 assert.ok(box.right <= screen.width && box.bottom <= screen.height, `${what} out of view`);

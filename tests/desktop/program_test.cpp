@@ -38,6 +38,8 @@
 
 #include "../support/play_pixels.h"
 #include "../support/xdotool.h"
+#include "forms/day_random.h"
+#include "forms/decimal.h"
 #include "replay/play_link.h"
 #include "window/lapkor_design.h"
 
@@ -830,6 +832,28 @@ TEST_F(UnderXvfb, ARaceShowsTheGhostUntilHiddenAndTheResultWhenTheSharedPlayEnds
         eventually(window, "ghost_hidden", [&](const QImage& s) { return ghostPixels(s) == 0; }));
     EXPECT_EQ(closeAndFinish(lapkor, window), "");
     EXPECT_TRUE(contentsOf(recording).contains("\nrandom 0.5\ntimer1\n"));
+}
+
+// "Výzva dne" on the desktop: the play's drops are today's, in UTC, as every front end draws them.
+TEST_F(UnderXvfb, TheChallengeOfTheDayDrawsTodaysDrops) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString recording = scratch.filePath("day.txt");
+    const std::int64_t day = forms::today();
+    QProcess lapkor;
+    const xcb_window_t window = startPlay(lapkor, {"--day", "--record", recording});
+    QElapsedTimer waited;
+    waited.start();
+    while (!contentsOf(recording).contains("\ntimer1\n") && waited.elapsed() < 5000) {
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(closeAndFinish(lapkor, window), "");
+    if (forms::today() != day) {
+        GTEST_SKIP() << "the day changed during the play";
+    }
+    forms::DayRandom ofTheDay(day);
+    const std::string first = "\nrandom " + forms::writeDecimal(ofTheDay.next()) + "\ntimer1\n";
+    EXPECT_TRUE(contentsOf(recording).toStdString().find(first) != std::string::npos) << first;
 }
 
 // The watch's title says the file, the speed, the pause and the end, after every key that

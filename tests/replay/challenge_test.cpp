@@ -89,17 +89,14 @@ struct Racer {
     forms::Form form{scene, rules, clock};
 };
 
-// A minute of a play recorded here, its catcher sent left and right, with a pause.
+// A minute of a play recorded here, steered by the bot, with a pause.
 std::string recordedPlay() {
     replay_test::RecordedPlay play;
     play.random.seed(7);
     play.form.load();
-    // No key at the very start, which the watching would take for the time of the start-up box.
     for (Millis t = 10; t < 60'000; t += 10) {
+        replay_test::steerUnderLowestDrop(play.form);
         play.advance(10);
-        if (t % 700 == 0) {
-            play.key((t / 700) % 5 < 2 ? '4' : '6');
-        }
         if (t == 20'000) {
             play.key('p');
         } else if (t == 24'000) {
@@ -119,14 +116,16 @@ std::vector<std::pair<std::string, std::string>> sharedPlays() {
 }
 
 TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
+    std::size_t ownDraws = 0;
     for (const auto& [name, text] : sharedPlays()) {
         SCOPED_TRACE(name);
         const replay::Recording shared = fromLink(text);
         const std::vector<Spawn> expected = spawnsOf(shared);
         ASSERT_GT(expected.size(), 10u);
         Racer race(shared.draws);
+        // A play that ended in a win ends the race on the same drop.
         const std::vector<Spawn> raced = race.play(expected.size() + 5);
-        ASSERT_EQ(raced.size(), expected.size() + 5) << "the racer lost before the drops ended";
+        ASSERT_GE(raced.size(), expected.size()) << "the racer lost before the drops ended";
         for (std::size_t n = 0; n < expected.size(); ++n) {
             EXPECT_EQ(raced[n].column, expected[n].column) << "drop " << n + 1;
         }
@@ -135,8 +134,10 @@ TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
             EXPECT_EQ(raced[n].time, expected[n].time) << "drop " << n + 1;
         }
         EXPECT_EQ(race.random.sharedLeft(), 0u);
-        EXPECT_EQ(race.after.draws(), 5);
+        EXPECT_EQ(race.after.draws(), raced.size() - expected.size());
+        ownDraws += raced.size() - expected.size();
     }
+    EXPECT_GT(ownDraws, 0u) << "no race went on past the shared draws";
 }
 
 // Where the shared play's catcher stood after each of its events, on its own clock.

@@ -84,11 +84,16 @@ TEST(RaceResult, ASharedPlayIsBelievedOnlyAsFarAsItReplays) {
     EXPECT_LT(lost.played, won.played);
 }
 
-// A racer on the catching play's drops, told where both stand at each end.
+// A racer on the catching play's drops, told where both stand at each end; its play has started.
 struct Raced {
     explicit Raced(const std::string& shared)
         : race(read(shared), play.form, play.rules, play.clock,
-               [this](const replay::RaceResult& result) { told.push_back(result); }) {}
+               [this](const replay::RaceResult& result) { told.push_back(result); }) {
+        for (int n = 0; n < 60; ++n) {
+            play.random.queue(0.55);
+        }
+        play.form.load();
+    }
 
     // Plays for `seconds`, typing `keys` first.
     void playFor(int seconds, std::string_view keys) {
@@ -112,10 +117,6 @@ TEST(RaceResult, IsToldOnceAtEachEndWithTheSharedPlayAsItReplays) {
     {
         SCOPED_TRACE("the racer moves away from the drops and loses");
         Raced raced(shared);
-        for (int n = 0; n < 60; ++n) {
-            raced.play.random.queue(0.55);
-        }
-        raced.play.form.load();
         raced.playFor(70, "4444444444444444");
         ASSERT_EQ(raced.told.size(), 1u);
         EXPECT_EQ(raced.told[0].rows[1], (std::array<std::string, 3>{"skóre", "-1", "50"}));
@@ -126,10 +127,6 @@ TEST(RaceResult, IsToldOnceAtEachEndWithTheSharedPlayAsItReplays) {
     {
         SCOPED_TRACE("the racer catches every drop, as the shared play did, and pauses");
         Raced raced(shared);
-        for (int n = 0; n < 60; ++n) {
-            raced.play.random.queue(0.55);
-        }
-        raced.play.form.load();
         raced.playFor(5, "p");
         raced.playFor(70, "o");
         // Both win at the same moment, the ghost having waited out the pause, which costs the

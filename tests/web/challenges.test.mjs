@@ -7,7 +7,8 @@ import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {startPlay} from "./stopped_clock.mjs";
+import {openAt, startPlay} from "./stopped_clock.mjs";
+import {share} from "./sharing.mjs";
 import {play} from "./steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
@@ -22,16 +23,6 @@ after(async () => {
     await browser?.close();
     await server?.close();
 });
-
-// What the page hands to the browser's sharing when `button` is pressed.
-async function share(page, button = "#share-recording") {
-    await page.evaluate(() => {
-        window.lapkorShared = null;
-        navigator.share = async (data) => { window.lapkorShared = data; };
-    });
-    await page.click(button);
-    return (await page.waitForFunction(() => window.lapkorShared)).jsonValue();
-}
 
 // The scene at the end of `args`' play, as the desktop's replay dumps it.
 function dumped(args, input = "") {
@@ -52,18 +43,6 @@ function ghostPixels(page) {
         }
         return ghost;
     });
-}
-
-// A page opened at `url` with its clock installed, its console and errors collected.
-async function openAt(url) {
-    const page = await browser.context.newPage();
-    const messages = [];
-    page.on("console", (message) => message.text().includes("willReadFrequently") ||
-                                    messages.push(`${message.type()}: ${message.text()}`));
-    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
-    await page.clock.install({time: 0});
-    await page.goto(url);
-    return {page, messages};
 }
 
 // Closes the start-up box of a play begun on `page` by a button, the clock then stopped; a race
@@ -93,7 +72,7 @@ test("a bot races a shared play on its drops beside its ghost, to the result the
          await friend.close();
          const friendsEnd = dumped(["--link", sharedUrl]);
 
-         const {page, messages} = await openAt(sharedUrl);
+         const {page, messages} = await openAt(browser.context, sharedUrl);
          await page.waitForSelector("#race-notice:not([hidden])");
          await page.waitForSelector("#race-shared", {state: "visible"});
          await startedByButton(page, "#race-notice-start", {race: true});
@@ -150,7 +129,7 @@ test("the challenge of the day gives the day's drops, its link says its day, a f
          await page.close();
 
          // The same play said to be another day's is a damaged link, and a plain play is had.
-         const {page: forged} = await openAt(shared.url.replace(/\.d1970-01-01$/, ".d1970-01-02"));
+         const {page: forged} = await openAt(browser.context, shared.url.replace(/\.d1970-01-01$/, ".d1970-01-02"));
          await forged.waitForSelector("#recording-problem:not([hidden])");
          assert.equal(await forged.textContent("#recording-problem"),
                       "Odkaz na záznam je poškozený: je useknutý nebo změněný.");

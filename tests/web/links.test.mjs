@@ -10,7 +10,8 @@ import {execFileSync} from "node:child_process";
 import {readFile} from "node:fs/promises";
 import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
 import {canvasRgb} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
+import {openAt, startPlay} from "./stopped_clock.mjs";
+import {share} from "./sharing.mjs";
 import {play, redIn} from "./steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
@@ -34,31 +35,10 @@ async function playSomeSeconds(page) {
     await page.clock.runFor(900);
 }
 
-// What the page hands to the browser's sharing when "Sdílet" is pressed.
-async function share(page) {
-    await page.evaluate(() => {
-        navigator.share = async (data) => { window.lapkorShared = data; };
-    });
-    await page.click("#share-recording");
-    return (await page.waitForFunction(() => window.lapkorShared)).jsonValue();
-}
-
 async function save(page) {
     const [download] = await Promise.all([page.waitForEvent("download"),
                                           page.click("#save-recording")]);
     return readFile(await download.path(), "utf8");
-}
-
-// A page opened at `url` on a stopped clock, with what it says on its console.
-async function openAt(context, url) {
-    const page = await context.newPage();
-    const messages = [];
-    page.on("console", (message) => message.text().includes("willReadFrequently") ||
-                                    messages.push(`${message.type()}: ${message.text()}`));
-    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
-    await page.clock.install({time: 0});
-    await page.goto(url);
-    return {page, messages};
 }
 
 test("a shared play is watched from its link to the same frame, and replays the same", async () => {

@@ -24,6 +24,19 @@ export async function startPlay(browser, url, start = 60_000) {
     return {page, messages};
 }
 
+// A page opened at `url` in `context`, its clock installed at 0 and running; `messages` collects
+// what it says on its console and its errors.
+export async function openAt(context, url) {
+    const page = await context.newPage();
+    const messages = [];
+    page.on("console", (message) => message.text().includes("willReadFrequently") ||
+                                    messages.push(`${message.type()}: ${message.text()}`));
+    page.on("pageerror", (error) => messages.push(`page error: ${error.message}`));
+    await page.clock.install({time: 0});
+    await page.goto(url);
+    return {page, messages};
+}
+
 // A phone's page of the game at `url` (a touch screen of `width` × `height` CSS pixels at 2.625
 // device pixels to one), its clock stopped and the box closed by a tap on OK: the play has just
 // started. `messages` collects the page's errors; `browser` is the phone's own.

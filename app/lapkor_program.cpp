@@ -19,7 +19,6 @@
 
 #include "command_line.h"
 #include "files/descriptor_buffer.h"
-#include "forms/clock_seeded_random.h"
 #include "forms/day_random.h"
 #include "forms/drawing/device_grid.h"
 #include "forms/qt/display_check.h"
@@ -32,8 +31,8 @@
 #include "platform_start.h"
 #include "race_box.h"
 #include "record_file.h"
-#include "replay/challenge_random.h"
 #include "replay/live_play.h"
+#include "replay/play_draws.h"
 #include "replay/play_link.h"
 #include "replay/race.h"
 #include "replay/shared_link.h"
@@ -124,19 +123,10 @@ int play(const CommandLine& line, std::optional<replay::SharedPlay> watched,
                                                            : RecordFile::Existing::Refused)
                         : nullptr;
         forms::qt::QtMessageBox messageBox;
-        forms::ClockSeededRandom clockSeeded;
-        std::optional<replay::ChallengeRandom> challenge;
-        // A day's play holds the first of the day's draws: the rest follow from the day.
-        const std::optional<std::int64_t> day = raced      ? raced->day
-                                                : line.day ? std::optional(forms::today())
-                                                           : std::nullopt;
-        forms::DayRandom ofTheDay(day.value_or(0));
-        if (raced && !day) {
-            challenge.emplace(raced->recording.draws, clockSeeded);
-        }
-        forms::Random& random = challenge ? static_cast<forms::Random&>(*challenge)
-                                : day     ? static_cast<forms::Random&>(ofTheDay)
-                                          : clockSeeded;
+        replay::PlayDraws random(raced ? raced->recording.draws : std::vector<double>{},
+                                 raced      ? raced->day
+                                 : line.day ? std::optional(forms::today())
+                                            : std::nullopt);
         replay::LivePlay play(messageBox, random, clock, recordFile.get(), reportRecordingStopped);
 
         // Load runs before the window is first seen; its message box is the first thing shown.

@@ -11,7 +11,6 @@
 #include <utility>
 #include <variant>
 
-#include "forms/clock_seeded_random.h"
 #include "forms/day_random.h"
 #include "forms/form.h"
 #include "forms/scene.h"
@@ -19,8 +18,8 @@
 #include "forms/web/dialog_message_box.h"
 #include "forms/web/page_window.h"
 #include "logic/lapkor.h"
-#include "replay/challenge_random.h"
 #include "replay/live_play.h"
+#include "replay/play_draws.h"
 #include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/race.h"
@@ -119,10 +118,7 @@ struct Play {
          std::optional<std::int64_t> dayOf = std::nullopt)
         : messageBox(std::move(boxClosed)),
           day(shared ? shared->day : dayOf),
-          ofTheDay(day.value_or(0)),
-          // A day's shared play holds the first of the day's draws: the day gives them all.
-          drawn(shared && !day ? shared->recording.draws : std::vector<double>{},
-                day ? static_cast<forms::Random&>(ofTheDay) : random),
+          drawn(shared ? shared->recording.draws : std::vector<double>{}, day),
           // Memory does not fill up in a play's nine hours (some 24 MB), so no append fails.
           live(messageBox, drawn, clock, &recording, [](std::string_view) {}) {
         if (shared) {
@@ -131,10 +127,8 @@ struct Play {
     }
 
     forms::web::DialogMessageBox messageBox;
-    forms::ClockSeededRandom random;
     const std::optional<std::int64_t> day;
-    forms::DayRandom ofTheDay;
-    replay::ChallengeRandom drawn;
+    replay::PlayDraws drawn;
     page::MemorySink recording;
     replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;

@@ -15,6 +15,7 @@
 #include "recorded_play.h"
 #include "replay/challenge_random.h"
 #include "replay/ghost.h"
+#include "replay/play_draws.h"
 #include "replay/play_link.h"
 #include "replay/playback.h"
 #include "replay/recording.h"
@@ -138,6 +139,23 @@ TEST(Challenge, TheDropsOfALinkFallInTheSameColumnsAtTheSameSpawnsAndTimes) {
         ownDraws += raced.size() - expected.size();
     }
     EXPECT_GT(ownDraws, 0u) << "no race went on past the shared draws";
+}
+
+TEST(Challenge, APlayDrawsTheSharedDrawsThenTheClocksAndADaysPlayTheDays) {
+    replay::PlayDraws raced({0.25, 0.5}, std::nullopt);
+    raced.reseed();
+    EXPECT_EQ(raced.next(), 0.25);
+    raced.reseed();
+    EXPECT_EQ(raced.next(), 0.5);
+    const double own = raced.next();
+    EXPECT_TRUE(own >= 0 && own < 1) << own;
+
+    // A day's shared play: the day's draws, whatever the link holds.
+    replay::PlayDraws ofTheDay({0.25}, 20821);
+    forms::DayRandom day(20821);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(ofTheDay.next(), day.next()) << n;
+    }
 }
 
 // Where the shared play's catcher stood after each of its events, on its own clock.

@@ -145,7 +145,7 @@ int play(const CommandLine& line, std::optional<replay::SharedPlay> watched,
                                 std::move(beforeWakeUp));
         forms::drawing::ShownForm shown(
             play.form(), wakeUps, [&played, &race](std::int16_t character) {
-                return race ? race->type(played, character) : played.type(character);
+                return race ? race->type(character) : played.type(character);
             });
         if (race) {
             shown.showGhost([&race] { return race->ghost(); });

@@ -8,6 +8,7 @@ Race::Race(Recording shared, forms::Form& play, const logic::Lapkor& rules,
            const forms::Clock& clock, Told told)
     : play_(play),
       rules_(rules),
+      played_(forms::drawing::ShownForm::play(play, logic::Lapkor::kCommandKeys)),
       clock_(clock),
       start_(clock.now()),
       sharedEnd_(replayedToEnd(shared)),
@@ -20,12 +21,12 @@ void Race::wakeUp() {
     tellEnds();
 }
 
-bool Race::type(const forms::drawing::ShownForm& played, std::int16_t character) {
+bool Race::type(std::int16_t character) {
     if (character == kGhostKey) {
         ghostShown_ = !ghostShown_;
         return true;
     }
-    const bool taken = played.type(character);
+    const bool taken = played_.type(character);
     // A pause or a resume of the play holds or frees the ghost at once.
     ghost_.follow(play_.scene());
     tellEnds();

@@ -31,8 +31,8 @@ class Race final : public forms::WakeUps {
     // The play's timers and the ghost's events.
     std::optional<forms::Millis> nextWakeUp() const override { return wakeUps_.nextWakeUp(); }
     void wakeUp() override;
-    // A character typed: the ghost's key, or the play's through `played`.
-    bool type(const forms::drawing::ShownForm& played, std::int16_t character);
+    // A character typed: the ghost's key, or the play's; true when it was taken.
+    bool type(std::int16_t character);
     // The ghost's catcher while it is shown.
     std::optional<forms::drawing::Ghost> ghost() const;
     bool ghostShown() const { return ghostShown_; }
@@ -42,6 +42,8 @@ class Race final : public forms::WakeUps {
 
     forms::Form& play_;
     const logic::Lapkor& rules_;
+    // The play's own way with keys.
+    const forms::drawing::ShownForm played_;
     const forms::Clock& clock_;
     const forms::Millis start_;
     // What the shared play replays to, whatever is claimed of it.

@@ -228,10 +228,8 @@ struct Game {
             *std::move(play->raced), play->live.form(), play->live.rules(), clock,
             [this](const replay::RaceResult& result) { challenges.showResult(result); });
         play->raced.reset();
-        played.emplace(
-            forms::drawing::ShownForm::play(play->live.form(), logic::Lapkor::kCommandKeys));
         forms::drawing::ShownForm shown(play->live.form(), race, [this, &race](std::int16_t key) {
-            const bool taken = race.type(*played, key);
+            const bool taken = race.type(key);
             challenges.racing(race.ghostShown());
             return taken;
         });
@@ -310,8 +308,6 @@ struct Game {
     std::unique_ptr<Watch> watching;
     // The play watched, to race.
     std::optional<replay::SharedPlay> watched;
-    // The plain play's way with keys, which a race hands its own on to.
-    std::optional<forms::drawing::ShownForm> played;
 };
 
 }  // namespace

@@ -97,9 +97,8 @@ struct Raced {
 
     // Plays for `seconds`, typing `keys` first.
     void playFor(int seconds, std::string_view keys) {
-        const auto shown = forms::drawing::ShownForm::play(play.form, logic::Lapkor::kCommandKeys);
         for (const char key : keys) {
-            race.type(shown, key);
+            race.type(key);
         }
         for (int t = 0; t < seconds * 1000; t += 10) {
             play.clock.advance(10);

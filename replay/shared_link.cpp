@@ -30,9 +30,11 @@ std::string dayLink(std::string_view fragment, std::int64_t day) {
 }
 
 DayOfLink splitDay(std::string_view link) {
+    // The blanks a paste leaves after a link are no part of its date.
+    const std::string_view pasted = link.substr(0, link.find_last_not_of(" \t\r\n") + 1);
     // The play's part ends at the last '.', which is its own form's mark where there is no day.
-    if (const std::size_t mark = link.rfind(kDayMark); mark != std::string_view::npos) {
-        if (const auto day = forms::dayOfDate(link.substr(mark + kDayMark.size()))) {
+    if (const std::size_t mark = pasted.rfind(kDayMark); mark != std::string_view::npos) {
+        if (const auto day = forms::dayOfDate(pasted.substr(mark + kDayMark.size()))) {
             return {link.substr(0, mark), day};
         }
     }

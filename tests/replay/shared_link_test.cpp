@@ -44,7 +44,8 @@ TEST(SharedLink, ADaysLinkSaysItsDayAndIsBelievedOnlyWithItsDrops) {
               << "\n";
     EXPECT_EQ(ofDay, plain + ".d2027-01-03");
 
-    for (const std::string& link : {ofDay, "#" + ofDay, "https://lapkor.example/hra/#" + ofDay}) {
+    for (const std::string& link :
+         {ofDay, "#" + ofDay, "https://lapkor.example/hra/#" + ofDay, ofDay + " \n"}) {
         auto read = replay::readSharedLink(window::kLapkor, link);
         ASSERT_TRUE(std::holds_alternative<replay::SharedPlay>(read)) << link;
         const auto& shared = std::get<replay::SharedPlay>(read);

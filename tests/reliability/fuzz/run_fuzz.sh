@@ -11,10 +11,10 @@ cxx=${CXX_FUZZ:-clang++}
 
 # The scripted play only: no toolkit in forms/, logic/, replay/ or app/replay_tool/. The fuzzer
 # feeds the script itself, so the program's command line around it is left out.
-# The drawing and the Qt and web back ends are all forms/ holds beside that.
+# The Qt and web back ends are all forms/ holds beside that; the drawing, which has no toolkit
+# either, comes for the race's shown form.
 mapfile -t sources < <(find "$root/forms" "$root/logic" "$root/replay" -name '*.cpp' \
-    -not -path "$root/forms/qt/*" -not -path "$root/forms/web/*" \
-    -not -path "$root/forms/drawing/*" | sort)
+    -not -path "$root/forms/qt/*" -not -path "$root/forms/web/*" | sort)
 sources+=("$root"/tests/reliability/fuzz/replay_fuzz.cpp)
 for source in "$root"/app/replay_tool/*.cpp; do
     [ "$source" = "$root/app/replay_tool/replay_program.cpp" ] || sources+=("$source")

@@ -1,8 +1,8 @@
 // Races on the page: a shared play raced on its very drops with the friend's catcher beside the
-// player's as a ghost, which a button hides; the result, whose friend's side is what the link
-// replays to; the race shared back as a link whose drops are the friend's; the challenge of the
-// day on the day's drops, its link saying its day, and a day's link that is not refused in
-// Czech.
+// player's as a ghost (an outline a logical pixel wide at ratios 1 and 2), which a button hides;
+// the result, whose friend's side is what the link replays to; the race shared back as a link
+// whose drops are the friend's; the challenge of the day on the day's drops, its link saying its
+// day, and a link whose drops are not its day's refused in Czech.
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
@@ -30,19 +30,23 @@ function dumped(args, input = "") {
 }
 const columns = (scene) => scene.drops.map(([left]) => left);
 
-// The pixels of the ghost's faint outline on the catcher's rows of the field.
-function ghostPixels(page) {
-    return page.evaluate(() => {
+// The pixels of the ghost's faint outline on the catcher's rows of the field, in all or in each
+// device row.
+function ghostPixels(page, {byRow = false} = {}) {
+    return page.evaluate((byRow) => {
         const canvas = document.getElementById("lapkor").drawingSurface;
         const ratio = canvas.width / 795;
+        const width = Math.round(407 * ratio);
         const data = canvas.getContext("2d")
-                         .getImageData(17 * ratio, 416 * ratio, 407 * ratio, 14 * ratio).data;
-        let ghost = 0;
+                         .getImageData(17 * ratio, 416 * ratio, width, 14 * ratio).data;
+        const rows = [];
         for (let i = 0; i < data.length; i += 4) {
-            ghost += data[i] === 122 && data[i + 1] === 144 && data[i + 2] === 161 ? 1 : 0;
+            const row = Math.floor(i / 4 / width);
+            rows[row] = (rows[row] ?? 0) +
+                (data[i] === 122 && data[i + 1] === 144 && data[i + 2] === 161 ? 1 : 0);
         }
-        return ghost;
-    });
+        return byRow ? rows : rows.reduce((a, b) => a + b, 0);
+    }, byRow);
 }
 
 // Closes the start-up box of a play begun on `page` by a button, the clock then stopped; a race
@@ -136,3 +140,28 @@ test("the challenge of the day gives the day's drops, its link says its day, a f
          await forged.waitForSelector("#box[open]");
          await forged.close();
      });
+
+test("at a pixel ratio of 2 the ghost is an outline two device pixels wide", async () => {
+    // The friend sends the catcher far to the left at once, clear of the player's.
+    const {page: friend} = await startPlay(browser, server.url);
+    await friend.keyboard.type("4".repeat(20));
+    await friend.clock.runFor(3000);
+    const {url} = await share(friend);
+    await friend.close();
+
+    const sharp = await launchChromium({deviceScaleFactor: 2});
+    try {
+        const {page, messages} = await openAt(sharp.context, url);
+        await page.waitForSelector("#race-notice:not([hidden])");
+        await startedByButton(page, "#race-notice-start", {race: true});
+        await page.clock.runFor(500);
+        // 1520 twips from the left, 93 logical pixels wide: the top two rows whole, then its
+        // two sides two pixels each, down to its bottom two rows.
+        const rows = await ghostPixels(page, {byRow: true});
+        assert.deepEqual(rows.slice(0, 3), [186, 186, 4]);
+        assert.deepEqual(rows.slice(-3), [4, 186, 186]);
+        assert.deepEqual(messages, []);
+    } finally {
+        await sharp.close();
+    }
+});

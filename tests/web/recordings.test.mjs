@@ -212,8 +212,8 @@ test("after OK of a message the focus is on the game, not on the page's body", a
         await page.goto(server.url);
         await page.waitForSelector("#box[open]");
         await close(page);
+        // The focus moves as the box shuts, so that a key typed at once reaches the game too.
         await page.waitForFunction(() => !document.getElementById("box").open);
-        await page.waitForFunction(() => document.activeElement !== document.body);
         assert.equal(await page.evaluate(() => document.activeElement.id), "lapkor", close.toString());
         // The keys still reach the game.
         await page.keyboard.press("p");

@@ -35,4 +35,4 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAPKOR_WIN
 cmake --build build/web
 
 $serve || exit 0
-exec python3 tools/serve.py "$port" build/web/site
+exec node web/server/serve.mjs "$port" build/web/site build/web/server

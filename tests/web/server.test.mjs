@@ -25,7 +25,7 @@ async function startServer(t, port = 0) {
     let stdout = "";
     let stderr = "";
     server.stderr.on("data", (data) => { stderr += data; });
-    const exited = once(server, "exit").then(([code]) => ({code, stdout, stderr}));
+    const exited = once(server, "close").then(([code]) => ({code, stdout, stderr}));
     t.after(async () => {
         if (server.exitCode === null) {
             server.kill();
@@ -165,13 +165,15 @@ test("a port that is taken is said in one line, with no address and a failing st
                               stderr: `tools/web.sh: port ${port} is taken; choose another with --port N\n`});
 });
 
+// It says nothing else: nginx takes its configuration with no warning.
 test("Ctrl+C stops the server and its nginx", async (t) => {
     const {url, server, runs, exited} = await startServer(t);
     const port = new URL(url).port;
     const nginx = Number(await readFile(path.join(runs, port, "nginx.pid"), "utf8"));
     assert.equal((await fetch(url)).status, 200);
     process.kill(-server.pid, "SIGINT");
-    assert.equal((await exited).code, 0);
+    assert.deepEqual(await exited, {code: 0, stderr: "",
+                                    stdout: `Lapkor in the browser: ${url} (Ctrl+C stops the server; logs in ${path.join(runs, port)})\n`});
     const alive = () => { try { process.kill(nginx, 0); return true; } catch { return false; } };
     for (const deadline = Date.now() + 10000; alive() && Date.now() < deadline;) {
         await new Promise((resolve) => setTimeout(resolve, 20));

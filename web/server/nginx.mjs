@@ -57,9 +57,10 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // nginx serving `root` (`folder`, or a folder that holds it further down) on 127.0.0.1:`port`
 // (0: a free one), with its configuration, pid, logs and temporary files in `run`. Resolves
-// once it has bound its port: {url, port, run, process, close}; rejects with nginx's own words
-// if it ends first (PortTaken if its port was taken). It runs in a process group of its own:
-// a Ctrl+C reaches only its starter, which stops it by close().
+// once it has bound its port: {url, port, run, process, ended, warnings, close}, `warnings`
+// what nginx said as it started (nothing, for a configuration it takes as it is); rejects with
+// nginx's own words if it ends first (PortTaken if its port was taken). It runs in a process
+// group of its own: a Ctrl+C reaches only its starter, which stops it by close().
 export async function startNginx({folder, root = folder, port, run}) {
     await mkdir(run, {recursive: true});
     const chosen = await freePort(port);
@@ -77,7 +78,10 @@ export async function startNginx({folder, root = folder, port, run}) {
     const stop = () => nginx.kill("SIGTERM");
     process.on("exit", stop);
     let said = "";
+    let quiet = false;
     nginx.stderr.on("data", (data) => { said += data; });
+    // Once started it writes its errors to its log: what it said until then are its warnings.
+    nginx.stderr.on("end", () => { quiet = true; });
     const ended = once(nginx, "exit");
     // Its pid is written once its port is bound; until then it may be trying the port again.
     for (const deadline = Date.now() + 10000; ; await pause(20)) {
@@ -88,7 +92,7 @@ export async function startNginx({folder, root = folder, port, run}) {
             throw /Address already in use/.test(said) ? new PortTaken(`port ${chosen} is taken`) :
                 new Error(`nginx did not start: ${words}`);
         }
-        if ((await readFile(pidFile, "utf8")).trim() === String(nginx.pid)) {
+        if (quiet && (await readFile(pidFile, "utf8")).trim() === String(nginx.pid)) {
             break;
         }
         if (Date.now() > deadline) {
@@ -97,7 +101,7 @@ export async function startNginx({folder, root = folder, port, run}) {
         }
     }
     return {
-        url: `http://127.0.0.1:${chosen}/`, port: chosen, run, process: nginx, ended,
+        url: `http://127.0.0.1:${chosen}/`, port: chosen, run, process: nginx, ended, warnings: said,
         close: async () => {
             if (nginx.exitCode === null && nginx.signalCode === null) {
                 stop();

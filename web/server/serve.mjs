@@ -19,8 +19,10 @@ try {
     server = await startNginx({folder, port: chosen, run: path.join(runs, String(chosen))});
 } catch (error) {
     fail(error instanceof PortTaken ? `port ${port} is taken; choose another with --port N` :
+        error.code === "EACCES" ? `port ${port} is not open to this user; choose another with --port N` :
         error.message);
 }
+process.stderr.write(server.warnings);
 let stopping = false;
 for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
     process.on(signal, async () => {

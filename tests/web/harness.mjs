@@ -55,7 +55,19 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
     await mkdir(path.dirname(link), {recursive: true});
     await symlink(path.resolve(served), link);
     const nginx = await startNginx({folder: served, root, port: 0, run: path.join(scratch, "run")});
-    const agent = new Agent({keepAlive: true});
+    // Each of the browser's connections has one of its own to nginx, so that nginx sees the
+    // requests on the connections the browser sent them on.
+    const agents = new Map();
+    const agentOf = (socket) => {
+        if (!agents.has(socket)) {
+            agents.set(socket, new Agent({keepAlive: true, maxSockets: 1}));
+            socket.once("close", () => {
+                agents.get(socket).destroy();
+                agents.delete(socket);
+            });
+        }
+        return agents.get(socket);
+    };
     const requests = [];
     const transfers = [];
     const held = new Map();
@@ -75,7 +87,7 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
             delete headers["accept-encoding"];
         }
         const onward = forward({host: "127.0.0.1", port: nginx.port, method: request.method,
-                                path: request.url, headers, agent}, (answer) => {
+                                path: request.url, headers, agent: agentOf(request.socket)}, (answer) => {
             let bytes = 0;
             answer.on("data", (chunk) => { bytes += chunk.length; });
             answer.on("end", () => transfers.push({url: request.url, status: answer.statusCode, bytes}));
@@ -106,7 +118,6 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
                 server.close(resolve);
                 server.closeAllConnections();
             });
-            agent.destroy();
             await nginx.close();
             await rm(scratch, {recursive: true, force: true});
         },

@@ -165,7 +165,7 @@ function bodiesSent(server) {
     return counts;
 }
 
-// Over a server that sends the build's precompressed copies, as the README sets one up, and over
+// Over a server that sends the build's precompressed copies, as tools/web.sh's does, and over
 // one that sends the files as they are.
 for (const precompressed of [true, false]) {
     const server = precompressed ? "precompressed copies" : "plain files";

@@ -12,9 +12,17 @@ export class PortTaken extends Error {}
 
 // The page's security policy, as its index.html's <meta> gives it: written into nginx's
 // configuration as a quoted string, where a quote, a backslash or a $ would mean something
-// else.
+// else. A folder with no page (the measuring build's) has none.
 async function pagePolicy(folder) {
-    const html = await readFile(path.join(folder, "index.html"), "utf8");
+    const html = await readFile(path.join(folder, "index.html"), "utf8").catch((error) => {
+        if (error.code === "ENOENT") {
+            return null;
+        }
+        throw error;
+    });
+    if (html === null) {
+        return null;
+    }
     const policy = html.match(/<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/i)?.[1];
     if (!policy || /["\\$\n]/.test(policy)) {
         throw new Error(`${folder}/index.html has no security policy nginx can send`);
@@ -22,8 +30,11 @@ async function pagePolicy(folder) {
     return policy;
 }
 
+// The template with each @NAME@ replaced by its value; a line with a name whose value is null
+// is left out.
 function fill(template, values) {
-    return template.replace(/@([A-Z]+)@/g, (_, name) => {
+    return template.split("\n").filter((line) => ![...line.matchAll(/@([A-Z]+)@/g)].some(
+        ([, name]) => values[name] === null)).join("\n").replace(/@([A-Z]+)@/g, (_, name) => {
         if (!(name in values)) {
             throw new Error(`no value for @${name}@`);
         }
@@ -35,10 +46,10 @@ function fill(template, values) {
 // private home folder; they run as the files' owner instead.
 function workersUser(folder) {
     if (process.getuid() !== 0) {
-        return "";
+        return null;
     }
     const [user, group] = execFileSync("stat", ["-L", "-c", "%U %G", folder], {encoding: "utf8"}).trim().split(" ");
-    return `user ${user} ${group};`;
+    return `${user} ${group}`;
 }
 
 // `port` if it is free on 127.0.0.1 (a free one of the system's choice for 0), else PortTaken.

@@ -1,7 +1,6 @@
 // Debian's nginx serving a folder on 127.0.0.1 with this folder's configuration (nginx.conf
 // and site.conf), for tools/web.sh (serve.mjs) and the page's tests.
 import {execFileSync, spawn} from "node:child_process";
-import {once} from "node:events";
 import {mkdir, readFile, writeFile} from "node:fs/promises";
 import net from "node:net";
 import path from "node:path";
@@ -84,7 +83,8 @@ export async function startNginx({folder, root = folder, port, run}) {
     }
     const pidFile = path.join(run, "nginx.pid");
     await writeFile(pidFile, "");
-    const nginx = spawn("nginx", ["-p", values.RUN, "-c", path.join(values.RUN, "nginx.conf")],
+    // Where Debian puts it: not on a normal user's PATH.
+    const nginx = spawn("/usr/sbin/nginx", ["-p", values.RUN, "-c", path.join(values.RUN, "nginx.conf")],
                         {stdio: ["ignore", "ignore", "pipe"], detached: true});
     const stop = () => nginx.kill("SIGTERM");
     process.on("exit", stop);
@@ -93,7 +93,9 @@ export async function startNginx({folder, root = folder, port, run}) {
     nginx.stderr.on("data", (data) => { said += data; });
     // Once started it writes its errors to its log: what it said until then are its warnings.
     nginx.stderr.on("end", () => { quiet = true; });
-    const ended = once(nginx, "exit");
+    // Not installed, it ends with an error and no exit.
+    nginx.once("error", (error) => { said += `${error.message}\n`; });
+    const ended = new Promise((resolve) => nginx.once("close", (code, signal) => resolve([code, signal])));
     // Its pid is written once its port is bound; until then it may be trying the port again.
     for (const deadline = Date.now() + 10000; ; await pause(20)) {
         if (nginx.exitCode !== null || nginx.signalCode !== null) {

@@ -98,11 +98,11 @@ async function measuringBuild() {
 // too.
 const slowMobile = {roundTrip: 150, down: 1.6e6, up: 0.75e6};
 async function serveAsWebSh(folder) {
-    const run = await mkdtemp(path.join(tmpdir(), "lapkor-bench-nginx-"));
-    const server = await startNginx({folder, port: 0, run});
+    const runs = await mkdtemp(path.join(tmpdir(), "lapkor-bench-nginx-"));
+    const server = await startNginx({folder, port: 0, runs});
     return {url: server.url, close: async () => {
         await server.close();
-        await rm(run, {recursive: true, force: true});
+        await rm(runs, {recursive: true, force: true});
     }};
 }
 async function firstVisit(folder, link) {

@@ -54,7 +54,7 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
     const link = path.join(root, ...subfolder.split("/").filter(Boolean));
     await mkdir(path.dirname(link), {recursive: true});
     await symlink(path.resolve(served), link);
-    const nginx = await startNginx({folder: served, root, port: 0, run: path.join(scratch, "run")});
+    const nginx = await startNginx({folder: served, root, port: 0, runs: scratch});
     // Each of the browser's connections has one of its own to nginx, so that nginx sees the
     // requests on the connections the browser sent them on.
     const agents = new Map();

@@ -52,7 +52,7 @@ function workersUser(folder) {
 }
 
 // `port` if it is free on 127.0.0.1 (a free one of the system's choice for 0), else PortTaken.
-export function freePort(port) {
+function freePort(port) {
     return new Promise((resolve, reject) => {
         const probe = net.createServer();
         probe.once("error", (error) => reject(error.code === "EADDRINUSE" ? new PortTaken(`port ${port} is taken`) : error));
@@ -66,14 +66,15 @@ export function freePort(port) {
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // nginx serving `root` (`folder`, or a folder that holds it further down) on 127.0.0.1:`port`
-// (0: a free one), with its configuration, pid, logs and temporary files in `run`. Resolves
+// (0: a free one), with its configuration, pid, logs and temporary files in `runs`/PORT. Resolves
 // once it has bound its port: {url, port, run, process, ended, warnings, close}, `warnings`
 // what nginx said as it started (nothing, for a configuration it takes as it is); rejects with
 // nginx's own words if it ends first (PortTaken if its port was taken). It runs in a process
 // group of its own: a Ctrl+C reaches only its starter, which stops it by close().
-export async function startNginx({folder, root = folder, port, run}) {
-    await mkdir(run, {recursive: true});
+export async function startNginx({folder, root = folder, port, runs}) {
     const chosen = await freePort(port);
+    const run = path.join(runs, String(chosen));
+    await mkdir(run, {recursive: true});
     const values = {
         RUN: path.resolve(run), ROOT: path.resolve(root), PORT: String(chosen),
         POLICY: await pagePolicy(folder), USER: workersUser(folder),

@@ -2,7 +2,7 @@
 // port), its configuration and logs in RUNS/PORT, until Ctrl+C (or SIGTERM) stops both.
 //     node web/server/serve.mjs PORT FOLDER RUNS
 import path from "node:path";
-import {PortTaken, freePort, startNginx} from "./nginx.mjs";
+import {PortTaken, startNginx} from "./nginx.mjs";
 
 const [port, folder, runs] = process.argv.slice(2);
 const fail = (words) => {
@@ -15,8 +15,7 @@ process.stderr.on("error", () => {});
 
 let server;
 try {
-    const chosen = await freePort(Number(port));
-    server = await startNginx({folder, port: chosen, run: path.join(runs, String(chosen))});
+    server = await startNginx({folder, port: Number(port), runs});
 } catch (error) {
     fail(error instanceof PortTaken ? `port ${port} is taken; choose another with --port N` :
         error.code === "EACCES" ? `port ${port} is not open to this user; choose another with --port N` :

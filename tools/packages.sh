@@ -9,9 +9,10 @@ TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev 
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
     libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype)
 # The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
-# precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.
+# precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh
+# (nginx with its module that sends the Brotli copies).
 WEB_PACKAGES=(emscripten nodejs cmake ninja-build nlohmann-json3-dev fonts-liberation2 python3
-    python3-fonttools python3-brotli)
+    python3-fonttools python3-brotli nginx-light libnginx-mod-http-brotli-static)
 # The page's tests drive Debian's Chromium, Firefox ESR and WebKitGTK (its WebDriver and
 # MiniBrowser) from node.
 WEB_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver)

@@ -5,24 +5,19 @@
 // emulated slow mobile link, tests/web/relay.mjs), and from the measuring build (build/web/bench)
 // a whole frame with 32,767 drops made against one with 5 at ratios 1 and 2, and the lateness
 // and drift of Timer2 at the 30 ms level. Run after tools/web.sh --build:
-//   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS] [COLD-VISITS] [--cold-only] [--nginx]
-//                            [--site DIR]...
-// --cold-only measures the cold first visits alone; --nginx makes each visit through Debian's
-// nginx too (tests/web/nginx.mjs); each --site is a copy of the site (an older build, say)
-// visited in turn with the others, so that their figures come from the same minutes.
-import {spawn} from "node:child_process";
-import {readdir, stat} from "node:fs/promises";
+//   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS] [COLD-VISITS] [--cold-only] [--site DIR]...
+// --cold-only measures the cold first visits alone; each --site is a copy of the site (an older
+// build, say) visited in turn with the others, so that their figures come from the same minutes.
+import {mkdtemp, readdir, rm, stat} from "node:fs/promises";
+import {tmpdir} from "node:os";
 import path from "node:path";
 import {parseArgs} from "node:util";
 import {serveSite, launchChromium, site} from "./harness.mjs";
 import {startRelay} from "./relay.mjs";
-import {serveWithNginx} from "./nginx.mjs";
-
-const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+import {startNginx} from "../../web/server/nginx.mjs";
 
 const {values: options, positionals} = parseArgs({allowPositionals: true, options: {
     "cold-only": {type: "boolean", default: false},
-    nginx: {type: "boolean", default: false},
     site: {type: "string", multiple: true},
 }});
 const runs = Number(positionals[0] ?? 20);
@@ -97,29 +92,21 @@ async function measuringBuild() {
     await benchServer.close();
 }
 
-// One cold first visit to `server`, the whole browser behind one emulated link if `link` is
+// One cold first visit to `folder` as tools/web.sh serves it, the whole browser behind one emulated link if `link` is
 // given: the time from the navigation to the box on the page's clock, and the bytes that crossed
 // the link (headers and all) until the offline worker is active, so that its install is counted
 // too.
 const slowMobile = {roundTrip: 150, down: 1.6e6, up: 0.75e6};
 async function serveAsWebSh(folder) {
-    const server = spawn("python3", [path.join(sources, "tools/serve.py"), "0", folder],
-                         {stdio: ["ignore", "pipe", "ignore"]});
-    let printed = "";
-    const url = await new Promise((resolve, reject) => {
-        server.stdout.on("data", (data) => {
-            printed += data;
-            const found = printed.match(/http:\/\/127\.0\.0\.1:\d+\//);
-            if (found) {
-                resolve(found[0]);
-            }
-        });
-        server.on("exit", () => reject(new Error("tools/serve.py ended: " + printed)));
-    });
-    return {url, close: () => server.kill()};
+    const runs = await mkdtemp(path.join(tmpdir(), "lapkor-bench-nginx-"));
+    const server = await startNginx({folder, port: 0, runs});
+    return {url: server.url, close: async () => {
+        await server.close();
+        await rm(runs, {recursive: true, force: true});
+    }};
 }
-async function firstVisit(serve, folder, link) {
-    const server = await serve(folder);
+async function firstVisit(folder, link) {
+    const server = await serveAsWebSh(folder);
     const relay = await startRelay(Number(new URL(server.url).port), link ?? {roundTrip: 0, down: 1e12, up: 1e12});
     const visitor = await launchChromium();
     const page = await visitor.context.newPage();
@@ -137,17 +124,13 @@ async function firstVisit(serve, folder, link) {
     return {box, down, up, connections};
 }
 
-// The cold first visits, each site through each server in turn, `coldVisits` times.
+// The cold first visits, each site in turn, `coldVisits` times.
 async function firstVisits() {
-    const servers = [["tools/serve.py", serveAsWebSh], ...options.nginx ? [["nginx", serveWithNginx]] : []];
     for (const [label, link] of [["local", null], ["slow mobile (150 ms, 1.6/0.75 Mbit/s)", slowMobile]]) {
         const visits = new Map();
         for (let i = 0; i < coldVisits; ++i) {
-            for (const [name, serve] of servers) {
-                for (const folder of sites) {
-                    const key = `${name}  ${folder}`;
-                    visits.set(key, [...visits.get(key) ?? [], await firstVisit(serve, folder, link)]);
-                }
+            for (const folder of sites) {
+                visits.set(folder, [...visits.get(folder) ?? [], await firstVisit(folder, link)]);
             }
         }
         for (const [key, made] of visits) {

@@ -67,6 +67,11 @@ export default [
         files: ["tests/web/test_clock.js"],
         languageOptions: {sourceType: "script", globals: globals.browser},
     },
+    // The page's server for tools/web.sh and the tests, under node.
+    {
+        files: ["web/server/*.mjs"],
+        languageOptions: {sourceType: "module", globals: globals.node},
+    },
     // The tests run under node and hand functions to the page, which run there.
     {
         files: ["tests/web/*.mjs", "tests/web/engines/*.mjs"],

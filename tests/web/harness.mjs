@@ -1,103 +1,110 @@
-// What every page test shares: the built site served from a subfolder of a local server (so
-// only relative addresses work), and Debian's Chromium in headless mode with a fresh profile.
-import {createServer} from "node:http";
-import {mkdtemp, readFile, rm, stat} from "node:fs/promises";
+// What every page test shares: the built site served by the page's own server (nginx, as
+// tools/web.sh runs it) from a subfolder (so only relative addresses work), and Debian's
+// Chromium in headless mode with a fresh profile.
+import {request as forward, Agent, createServer} from "node:http";
+import {cp, mkdir, mkdtemp, readFile, rm, symlink, writeFile} from "node:fs/promises";
+import {renameSync, symlinkSync} from "node:fs";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import {execFileSync} from "node:child_process";
 import {chromium} from "playwright-core";
+import {startNginx} from "../../web/server/nginx.mjs";
 
 export const site = process.env.LAPKOR_SITE ??
     path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../build/web/site");
 export const subfolder = "/games/lapkor/";
-
-// The types tools/serve.py sends.
-const types = JSON.parse(await readFile(new URL("../../tools/mime-types.json", import.meta.url)));
-
-// The copy of `file` in the first encoding the request accepts that the site has one in, else
-// `body`; says which in `headers`.
-async function encoded(file, body, request, headers) {
-    headers.Vary = "Accept-Encoding";
-    const accepted = (request.headers["accept-encoding"] ?? "").split(/\s*,\s*/);
-    for (const [encoding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
-        if (accepted.includes(encoding)) {
-            const copy = await readFile(file + suffix).catch(() => null);
-            if (copy) {
-                headers["Content-Encoding"] = encoding;
-                return copy;
-            }
-        }
-    }
-    return body;
-}
 
 // The tests' virtual clock, under a name of its own in the site, and the page with it as its first
 // script (before the page's own, so it runs first).
 const clockName = "lapkor-test-clock.js";
 const clockFile = path.join(path.dirname(new URL(import.meta.url).pathname), "test_clock.js");
 const withClock = (index) => {
-    const text = index.toString("utf8");
-    const first = text.indexOf("<script");
-    return Buffer.from(`${text.slice(0, first)}<script src="${clockName}"></script>\n${text.slice(first)}`);
+    const first = index.indexOf("<script");
+    return `${index.slice(0, first)}<script src="${clockName}"></script>\n${index.slice(first)}`;
 };
 
-// Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1; every
-// other address is a 404. Like common static servers it sends Last-Modified and answers a
-// request whose If-Modified-Since is not older with 304. `transfers` counts what each answer
-// sent: its address, status and body bytes. serve(folder) puts another build in its place;
-// hold(name) keeps the answers for that file back until the function it returns is called.
-// With `redirectFolder` the folder's own address is sent on to its index.html, as some servers do;
-// with `precompressed` a file's Brotli or gzip copy beside it is sent where the browser takes it,
-// as a server set up for the build's precompressed copies does. With `clock` the page gets the
-// tests' virtual clock (test_clock.js) as the first script of its index.html; the worker then
-// finds the page changed and installs nothing, so every load has the clock.
-export async function serveSite(folder = site, {redirectFolder = false, precompressed = false,
+// A copy of `folder` whose page has the clock (and no precompressed copies of the page, which
+// would be the page without it).
+async function copyWithClock(folder, scratch) {
+    const copy = path.join(scratch, "clocked");
+    await cp(folder, copy, {recursive: true});
+    await rm(path.join(copy, "index.html.br"));
+    await rm(path.join(copy, "index.html.gz"));
+    await writeFile(path.join(copy, "index.html"), withClock(await readFile(path.join(folder, "index.html"), "utf8")));
+    await cp(clockFile, path.join(copy, clockName));
+    return copy;
+}
+
+// Serves the site (or another folder of the web build) under `subfolder` on 127.0.0.1, through
+// nginx with the page's own configuration (web/server), behind a relay of the tests' own that
+// sees every request. `requests` lists their addresses, `transfers` what each answer sent: its
+// address, status and body bytes. serve(folder) puts another build in its place; hold(name)
+// keeps the answers for that file back until the function it returns is called. With
+// `redirectFolder` the folder's own address is sent on to its index.html, as some servers do;
+// without `precompressed` the browser's Accept-Encoding is left out, so that the files come as
+// they are, as from a server that sends no precompressed copies. With `clock` the page gets
+// the tests' virtual clock (test_clock.js) as the first script of its index.html; the worker
+// then finds the page changed and installs nothing, so every load has the clock.
+export async function serveSite(folder = site, {redirectFolder = false, precompressed = true,
                                                 clock = false} = {}) {
+    const scratch = await mkdtemp(path.join(tmpdir(), "lapkor-site-"));
+    const served = clock ? await copyWithClock(folder, scratch) : folder;
+    // nginx's root holds the subfolder as a link to the folder, which serve() points elsewhere.
+    const root = path.join(scratch, "root");
+    const link = path.join(root, ...subfolder.split("/").filter(Boolean));
+    await mkdir(path.dirname(link), {recursive: true});
+    await symlink(path.resolve(served), link);
+    const nginx = await startNginx({folder: served, root, port: 0, runs: scratch});
+    // Each of the browser's connections has one of its own to nginx, so that nginx sees the
+    // requests on the connections the browser sent them on.
+    const agents = new Map();
+    const agentOf = (socket) => {
+        if (!agents.has(socket)) {
+            agents.set(socket, new Agent({keepAlive: true, maxSockets: 1}));
+            socket.once("close", () => {
+                agents.get(socket).destroy();
+                agents.delete(socket);
+            });
+        }
+        return agents.get(socket);
+    };
     const requests = [];
     const transfers = [];
     const held = new Map();
-    let root = folder;
     const server = createServer(async (request, response) => {
         requests.push(request.url);
         const url = new URL(request.url, "http://127.0.0.1");
         const name = url.pathname === subfolder ? "index.html" :
             url.pathname.startsWith(subfolder) ? url.pathname.slice(subfolder.length) : null;
         await held.get(name)?.promise;
-        const answer = (status, headers, body = Buffer.alloc(0)) => {
-            transfers.push({url: request.url, status, bytes: body.length});
-            response.writeHead(status, headers);
-            response.end(body);
-        };
         if (redirectFolder && url.pathname === subfolder) {
-            answer(302, {Location: `${subfolder}index.html`});
+            transfers.push({url: request.url, status: 302, bytes: 0});
+            response.writeHead(302, {Location: `${subfolder}index.html`}).end();
             return;
         }
-        try {
-            if (name === null || name.includes("/") || name.startsWith(".")) {
-                throw new Error("outside the site");
-            }
-            const file = clock && name === clockName ? clockFile : path.join(root, name);
-            const [read, {mtime}] = await Promise.all([readFile(file), stat(file)]);
-            const modified = new Date(Math.floor(mtime.getTime() / 1000) * 1000);
-            const since = Date.parse(request.headers["if-modified-since"] ?? "");
-            const headers = {"Last-Modified": modified.toUTCString()};
-            if (since >= modified.getTime()) {
-                answer(304, headers);
-                return;
-            }
-            headers["Content-Type"] = types[path.extname(name)] ?? "application/octet-stream";
-            const body = clock && name === "index.html" ? withClock(read) : read;
-            answer(200, headers, precompressed && body === read ? await encoded(file, body, request, headers)
-                                                                : body);
-        } catch {
-            answer(404, {});
+        const headers = {...request.headers};
+        if (!precompressed) {
+            delete headers["accept-encoding"];
         }
+        const onward = forward({host: "127.0.0.1", port: nginx.port, method: request.method,
+                                path: request.url, headers, agent: agentOf(request.socket)}, (answer) => {
+            let bytes = 0;
+            answer.on("data", (chunk) => { bytes += chunk.length; });
+            answer.on("end", () => transfers.push({url: request.url, status: answer.statusCode, bytes}));
+            response.writeHead(answer.statusCode, answer.headers);
+            answer.pipe(response);
+        });
+        onward.on("error", () => response.destroy());
+        request.pipe(onward);
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     const url = `http://127.0.0.1:${server.address().port}${subfolder}`;
     return {
         url, requests, transfers,
-        serve: (folder) => { root = folder; },
+        serve: (folder) => {
+            symlinkSync(path.resolve(folder), `${link}.next`);
+            renameSync(`${link}.next`, link);
+        },
         hold: (name) => {
             let release;
             held.set(name, {promise: new Promise((resolve) => { release = resolve; })});
@@ -106,10 +113,14 @@ export async function serveSite(folder = site, {redirectFolder = false, precompr
                 release();
             };
         },
-        close: () => new Promise((resolve) => {
-            server.close(resolve);
-            server.closeAllConnections();
-        }),
+        close: async () => {
+            await new Promise((resolve) => {
+                server.close(resolve);
+                server.closeAllConnections();
+            });
+            await nginx.close();
+            await rm(scratch, {recursive: true, force: true});
+        },
     };
 }
 

@@ -165,7 +165,7 @@ function bodiesSent(server) {
     return counts;
 }
 
-// Over a server that sends the build's precompressed copies, as the README sets one up, and over
+// Over a server that sends the build's precompressed copies, as tools/web.sh's does, and over
 // one that sends the files as they are.
 for (const precompressed of [true, false]) {
     const server = precompressed ? "precompressed copies" : "plain files";
@@ -194,8 +194,9 @@ test("a file changed between the page's load and the install is fetched again, p
     assert.deepEqual(await cacheNames(page), [second.cache]);
     const names = Object.keys(second.build.files);
     assert.deepEqual(await cachedDigests(page, names), second.build.files);
-    // The page's load took the first build's page; the revalidation found nothing newer, so
-    // only the digest tells the install to fetch it once more, and nothing else is sent twice.
+    // The page's load took the first build's page; the install fetches it once more (told by
+    // the revalidation where the server's validators see the change, else by the digest), and
+    // nothing else is sent twice.
     const sent = bodiesSent(server);
     assert.equal(sent["index.html"], 2);
     assert.ok(Object.entries(sent).every(([name, count]) => name === "index.html" || count === 1), JSON.stringify(sent));
@@ -289,6 +290,11 @@ async function serveSecondBuild(t, server, {sameTimes = false} = {}) {
     execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
         `-DSITE=${folder}`, `-DFILES=${Object.keys(first.files).join(",")}`,
         `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
+    // The first build's precompressed copies of the page and the worker are not of these.
+    for (const name of ["index.html", "sw.js"]) {
+        await rm(`${path.join(folder, name)}.br`);
+        await rm(`${path.join(folder, name)}.gz`);
+    }
     const build = await buildOf(folder);
     assert.notEqual(build.id, first.id);
     assert.notEqual(build.files["index.html"], first.files["index.html"]);

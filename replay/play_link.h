@@ -15,6 +15,7 @@
 
 #include "forms/design.h"
 #include "replay/recording.h"
+#include "replay/script_reader.h"
 
 namespace replay {
 
@@ -47,8 +48,9 @@ bool isLink(std::string_view argument);
 // several) that is a link, or a fragment without its '#' ("L1...").
 bool isLinkText(std::string_view text);
 
-// The most a file holding a link can hold: the longest fragment, a long address before it.
-inline constexpr std::size_t kLongestLinkFile = kLongestLinkText / 2 + 65536;
+// The most a file holding a link may hold, as much as a line of a recording: nearly three times
+// the link of the longest play a recording holds.
+inline constexpr std::size_t kLongestLinkFile = kLongestScriptLine;
 
 // The fragment (without its '#') for the recording `recording`, whose timers are the form of
 // `design`'s.

@@ -352,6 +352,42 @@ ShellRun runShell(const std::string& folder, const std::string& command, double 
             usage.ru_maxrss / 1024, errors.str()};
 }
 
+// A link as a user has it: pasted with a space before it or its scheme in capitals, without its
+// scheme, or (a three-hour play's, longer than one argument may be) in a file or on standard
+// input. Each is read, and the program goes on to look for a display.
+TEST(WithoutADisplay, ALinkIsWatchedFromAnArgumentAFileOrStandardInput) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toStdString();
+    const std::string links = LINKS_DIR;
+    std::ifstream shortLink(links + "/first_drop.link");
+    std::string fragment;
+    std::getline(shortLink, fragment);
+    const struct {
+        std::string command;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"exec \"$L\" --watch '" + links + "/three_hours.link'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch - <'" + links + "/three_hours.link'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch ' " + fragment + "'", 1, "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch 'HTTPS://lapkor.example/" + fragment + "'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch 'lapkor.example/hra/" + fragment + "'", 1,
+         "lapkor: no display to open the window on"},
+        {"printf '#L1.AAAA\\n' | exec \"$L\" --watch -", 2,
+         "lapkor: standard input: link: the link is cut short or changed: its checksum is wrong\n"},
+    };
+    for (const auto& c : cases) {
+        const ShellRun run = runShell(folder, c.command, 30);
+        ASSERT_TRUE(run.finished) << c.command;
+        EXPECT_EQ(run.status, c.status) << c.command << ": " << run.errors;
+        EXPECT_TRUE(run.errors.starts_with(c.line)) << c.command << ": " << run.errors;
+    }
+}
+
 // Files that no play could have left, pipes that never end or that no program writes to, and
 // memory too small for a long recording: each is answered with one line and its status
 // before any display is looked for, in moments and in memory that does not grow with the file.

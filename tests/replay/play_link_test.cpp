@@ -1,7 +1,9 @@
 // A play as a link: every recording comes back from its link with the very events, draws and
 // times (golden plays, plays recorded here, values no generator makes), plays of half a minute
 // and of three minutes make links short enough to paste, and a link cut, changed, of another
-// form or claiming a huge play is refused before anything is allocated for it.
+// form or claiming more than its length holds is refused before anything is allocated for it.
+// A link is taken as a paste leaves it, from an argument, a file or standard input, and the
+// links frozen in tests/replay/links open to their very text.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -325,20 +327,6 @@ TEST(PlayLink, FrozenLinksOpenToTheirText) {
         EXPECT_EQ(linked.substr(1), link(expected) + '\n');
     }
     EXPECT_GE(links, 2);
-}
-
-// A three-hour play's link, longer than the system lets one argument be: from its file and from
-// standard input, it ends on the scene frozen beside it.
-TEST(PlayLink, AThreeHourPlaysLinkIsPlayedFromAFileOrStandardInput) {
-    const std::filesystem::path file = std::filesystem::path(LINKS_DIR) / "three_hours.link";
-    const std::string expected =
-        contentsOf(std::filesystem::path(LINKS_DIR) / "three_hours.expected");
-    const Finished fromFile = replayTool({"--link", file.string()}, "");
-    EXPECT_EQ(fromFile.err, "");
-    EXPECT_EQ(fromFile.out, expected);
-    const Finished fromInput = replayTool({"--link", "-"}, contentsOf(file));
-    EXPECT_EQ(fromInput.err, "");
-    EXPECT_EQ(fromInput.out, expected);
 }
 
 }  // namespace

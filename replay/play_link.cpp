@@ -178,6 +178,7 @@ std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
                              " bytes, more than the " + std::to_string(kLongestLinkText) +
                              " of the longest recording"};
     }
+    // Every event is at least five bytes of the text ("load\n"): this bounds the events too.
     const std::size_t most = kTextOfAnyLink + kTextPerCharacter * fragment.size();
     if (*length > most) {
         return damaged("the link claims a play of " + std::to_string(*length) +

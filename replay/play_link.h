@@ -30,9 +30,9 @@ struct LinkError {
         Foreign,
         // A form of link this build does not know, from a later one.
         Newer,
-        // Cut short, or a character changed.
+        // Cut short, a character changed, or made to claim more than a link of its length holds.
         Damaged,
-        // It claims a recording longer than kLongestLinkText, or is longer than any link of it.
+        // It claims a recording longer than kLongestLinkText, or is longer than any play's link.
         TooLong,
     };
     Kind kind;
@@ -66,7 +66,8 @@ std::string linkOfRecords(std::size_t textLength, const std::vector<std::uint8_t
 
 // The recording's text in a whole link, a fragment with its '#', or one without, each as
 // isLink takes it. It costs no more than the link's length allows: a link claiming more text
-// than one of its length can hold is refused before anything is made for it.
+// (and with it, more events) than one of its length can hold is refused before anything is
+// made for it.
 std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
                                                 std::string_view link);
 

@@ -158,8 +158,9 @@ int watchInWindow(replay::Recording recording, const std::string& source, const 
     const QString caption = forms::qt::toQString(play.form.scene().design().window.caption);
     // A link names no file: its play is what it holds.
     const QString file =
-        replay::isLink(source)
-            ? QStringLiteral("odkaz")
+        replay::isLink(source) ? QStringLiteral("odkaz")
+        : source == "-"
+            ? QStringLiteral("standardní vstup")
             : QFileInfo(QFile::decodeName(QByteArray::fromStdString(source))).fileName();
     forms::qt::FormWindow* shown = nullptr;
     const auto retitle = [&] {

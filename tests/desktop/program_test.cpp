@@ -758,8 +758,8 @@ TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
 }
 
-// A link to the recorded play, as the page shares it, watched as the file is: at 16 x it ends on
-// the replay's last frame.
+// A link to the recorded play, as the page shares it, watched as the file is, from the command
+// line and from standard input: at 16 x it ends on the replay's last frame.
 TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -792,6 +792,27 @@ TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
     EXPECT_TRUE(lapkor.waitForFinished(10000));
     EXPECT_EQ(lapkor.exitCode(), 0);
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+
+    // The same link on standard input, as a paste into a pipe leaves it.
+    QProcess piped;
+    piped.setProcessEnvironment(environment_);
+    piped.start(kProgram, {"--watch", "-"});
+    ASSERT_TRUE(piped.waitForStarted(10000));
+    piped.write(QByteArray::fromStdString(" HTTPS://lapkor.example/#" +
+                                          std::get<std::string>(link) + "\n"));
+    // Written out here: nothing runs QProcess's events while the test waits for the window.
+    ASSERT_TRUE(piped.waitForBytesWritten(10000));
+    piped.closeWriteChannel();
+    const xcb_window_t fromInput = findWindow("^Form1 — standardní vstup — 1×$");
+    for (const char* key : {"plus", "plus", "plus", "plus"}) {
+        typeInto(fromInput, key);
+    }
+    EXPECT_TRUE(eventually(fromInput, "piped_end",
+                           [&](const QImage& s) { return differingPixels(s, end) == 0; }));
+    typeInto(fromInput, "Escape");
+    EXPECT_TRUE(piped.waitForFinished(10000));
+    EXPECT_EQ(piped.exitCode(), 0);
+    EXPECT_EQ(piped.readAllStandardError().toStdString(), "");
 }
 
 // What a failed recording leaves must still replay: whole lines, to which a dump can be added.

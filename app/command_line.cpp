@@ -79,7 +79,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
         QStringLiteral("Watch the play recorded in <file> in the game's window, at the pace it was "
                        "played: Space pauses, + and - change the speed, Escape ends. <file> may "
                        "be a link shared from the game's page instead: an argument that starts "
-                       "with http://, https:// or # is a link (name a file so named ./#...)."),
+                       "with http://, https:// or #, or with a host and path before its #, is "
+                       "a link (name a file so named ./#...). A file may hold a link; - is "
+                       "standard input."),
         QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);

@@ -44,19 +44,6 @@ void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
 }
 
-// The recording a link to the page holds, read as a file's is, or what is wrong with it.
-std::variant<replay::Recording, std::string> readRecordingLink(const std::string& link) {
-    auto decoded = replay::decodeLink(window::kLapkor, link);
-    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
-        return "link: " + error->problem;
-    }
-    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
-    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
-        return "link: " + wrong->message();
-    }
-    return std::get<replay::Recording>(std::move(read));
-}
-
 // The form's timers, with what is to run before each of their wake-ups.
 class PrecededWakeUps final : public forms::WakeUps {
   public:

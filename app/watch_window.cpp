@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "files/file_start.h"
 #include "files/input_file.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
@@ -27,6 +28,7 @@
 #include "replay/playback.h"
 #include "replay/scripted_play.h"
 #include "unwaited_write.h"
+#include "window/lapkor_design.h"
 
 namespace app {
 
@@ -90,31 +92,57 @@ class ToldPlayback final : public forms::WakeUps {
 
 }  // namespace
 
+std::variant<replay::Recording, std::string> readRecordingLink(std::string_view link) {
+    auto decoded = replay::decodeLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
+        return "link: " + error->problem;
+    }
+    auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+        return "link: " + wrong->message();
+    }
+    return std::get<replay::Recording>(std::move(read));
+}
+
 std::variant<replay::Recording, std::string> readRecordingFile(
     const std::string& path, const std::function<void(const std::string& note)>& note) {
-    files::InputFile file(path);
+    files::InputFile file =
+        path == "-" ? files::InputFile(files::InputFile::StandardInput{}) : files::InputFile(path);
     if (!file.opened()) {
         return file.problem();
     }
     struct stat status {};
     ::fstat(file.descriptor(), &status);
     try {
-        std::variant<replay::Recording, replay::RecordingError> read;
+        std::variant<replay::Recording, std::string> read;
         {
             // A regular file ends where its size says; a pipe or a terminal, when its writer says.
             std::optional<SlowReadingNote> slow;
             if (!S_ISREG(status.st_mode)) {
                 slow.emplace(note, "reading " + file.shownName() + " to its end");
             }
-            read = replay::readRecording(window::kLapkor, file.stream());
+            // A file may hold a link instead, as one word.
+            files::FileStart start = files::readFileStart(file.stream(), replay::kLongestLinkFile);
+            if (start.ended && replay::isLinkText(start.read)) {
+                read = readRecordingLink(start.read);
+            } else {
+                files::RestartedBuffer whole(std::move(start.read), *file.stream().rdbuf());
+                std::istream in(&whole);
+                auto recording = replay::readRecording(window::kLapkor, in);
+                if (auto* wrong = std::get_if<replay::RecordingError>(&recording)) {
+                    read = wrong->message();
+                } else {
+                    read = std::get<replay::Recording>(std::move(recording));
+                }
+            }
         }
         if (const std::string problem = file.problem(); !problem.empty()) {
             return problem;
         }
-        if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
-            return file.shownName() + ": " + wrong->message();
+        if (const auto* wrong = std::get_if<std::string>(&read)) {
+            return file.shownName() + ": " + *wrong;
         }
-        return std::get<replay::Recording>(std::move(read));
+        return read;
     } catch (const std::bad_alloc&) {
         return file.shownName() + ": not enough memory to read it";
     }
@@ -130,8 +158,9 @@ int watchInWindow(replay::Recording recording, const std::string& source, const 
     const QString caption = forms::qt::toQString(play.form.scene().design().window.caption);
     // A link names no file: its play is what it holds.
     const QString file =
-        replay::isLink(source)
-            ? QStringLiteral("odkaz")
+        replay::isLink(source) ? QStringLiteral("odkaz")
+        : source == "-"
+            ? QStringLiteral("standardní vstup")
             : QFileInfo(QFile::decodeName(QByteArray::fromStdString(source))).fileName();
     forms::qt::FormWindow* shown = nullptr;
     const auto retitle = [&] {

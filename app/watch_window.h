@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "forms/form.h"
@@ -15,11 +16,15 @@
 
 namespace app {
 
-// The recording in the file at `path`, read as the replay reads a script and within the limits
-// of replay::readRecording, or the one line that says what is wrong with it: the first bad
-// line, a named pipe that no program writes to, or too little memory to read it. A pipe or a
-// terminal is read to its end, however long it stays open; when that takes more than a second,
-// `note` is told once what the watch waits for.
+// The recording a link holds (as replay::isLink spells it), read as a file's is, or what is
+// wrong with it.
+std::variant<replay::Recording, std::string> readRecordingLink(std::string_view link);
+
+// The recording in the file at `path` (standard input for "-"), or in the link the file holds,
+// read as the replay reads a script and within the limits of replay::readRecording, or the one
+// line that says what is wrong with it: the first bad line, a named pipe that no program writes
+// to, or too little memory to read it. A pipe or a terminal is read to its end, however long it
+// stays open; when that takes more than a second, `note` is told once what the watch waits for.
 std::variant<replay::Recording, std::string> readRecordingFile(
     const std::string& path, const std::function<void(const std::string& note)>& note);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/descriptor_buffer.h"
+#include "files/file_start.h"
 #include "files/input_file.h"
 #include "forms/quoted.h"
 #include "replay/play_link.h"
@@ -24,14 +25,15 @@ constexpr std::string_view kName = "lapkor-replay";
 
 constexpr std::string_view kHelp =
     "Usage: lapkor-replay [SCRIPT]\n"
-    "  or:  lapkor-replay --link LINK\n"
+    "  or:  lapkor-replay --link LINK|FILE|-\n"
     "Plays a script of the game's events without a display, one command a line, and writes\n"
     "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
     "SCRIPT is missing or -.\n"
     "\n"
     "Options:\n"
     "  --link LINK    Play the play in LINK, shared from the game's page (the whole link or\n"
-    "                 its fragment, #L1...), and dump the scene at its end.\n"
+    "                 its fragment, #L1...), and dump the scene at its end. Any other\n"
+    "                 argument is a file that holds the link; - is standard input.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
@@ -88,6 +90,18 @@ int playLink(std::string_view link, std::ostream& out, std::ostream& err) {
     return play(in, "the link", out, err);
 }
 
+// Plays the link that `in` holds, named `name` in messages.
+int playLinkIn(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
+    const files::FileStart start = files::readFileStart(in, replay::kLongestLinkFile + 1);
+    if (errorOf(in) != 0) {
+        return refuse(err, "cannot read " + name + ": " + reason(in));
+    }
+    if (!start.ended || start.read.size() > replay::kLongestLinkFile) {
+        return refuse(err, "link: " + name + " holds more than a link");
+    }
+    return playLink(start.read, out, err);
+}
+
 }  // namespace
 
 int runReplayProgram(const std::vector<std::string_view>& arguments, std::istream& in,
@@ -125,8 +139,18 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     if (link && script) {
         return refuse(err, "a link or a script, not both");
     }
-    if (link) {
+    if (link && (replay::isLink(*link) || link->empty())) {
         return playLink(*link, out, err);
+    }
+    if (link && *link == "-") {
+        return playLinkIn(in, "standard input", out, err);
+    }
+    if (link) {
+        files::InputFile file(*link);
+        if (!file.opened()) {
+            return refuse(err, file.problem());
+        }
+        return playLinkIn(file.stream(), file.shownName(), out, err);
     }
     if (!script || *script == "-") {
         return play(in, "standard input", out, err);

@@ -197,7 +197,8 @@ TEST(WithoutADisplay, VersionAndHelpSayWhoseTheGameIsAndWhereBugsGo) {
     QByteArray version;
     runProgram(withoutADisplay(), {"--version"}, &version);
     EXPECT_EQ(version.toStdString(),
-              "lapkor " LAPKOR_VERSION "\nCopyright (c) 2026 Lapkor developers\n"
+              "lapkor " LAPKOR_VERSION
+              "\nCopyright (c) 2026 Lapkor developers\n"
               "Under the MIT License, without any warranty: the licence comes with the game, as "
               "its file copyright.\n");
     QByteArray help;

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Two builds of the same source in two folders, its files dated differently, and no
 # SOURCE_DATE_EPOCH given: the programs and the .debs are the same bytes.
-# Usage: reproducible_test.sh SOURCE_DIR CMAKE CPACK CXX
+# Usage: reproducible_test.sh SOURCE_DIR BUILD_DIR CMAKE CPACK CXX
 # shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
-source_dir=$1 cmake=$2 cpack=$3 cxx=$4
+source_dir=$1 build_dir=$2 cmake=$3 cpack=$4 cxx=$5
 make_scratch
-unset SOURCE_DATE_EPOCH
+# The plain build that anyone makes, whatever the build around the test is given: a package
+# build's -g records the folders, and its own -ffile-prefix-map covers only its own.
+unset SOURCE_DATE_EPOCH CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
-# The files of the tree as they stand, committed or not, without git: the dates then come
-# from debian/changelog.
-files=$(cd "$source_dir" && git ls-files --cached --others --exclude-standard | sort -u)
+# The files of the tree as they stand, committed or not, and without git, so that the dates
+# come from debian/changelog. A tree out of git, as a source package unpacks, is taken whole
+# but for the build being tested.
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+    files=$(cd "$source_dir" && git ls-files --cached --others --exclude-standard | sort -u)
+else
+    files=$(cd "$source_dir" && find . -path "./$(realpath --relative-to=. "$build_dir")" -prune \
+        -o -type f -print)
+fi
 for tree in one two; do
     mkdir -p "$scratch/$tree/source"
     (cd "$source_dir" && while read -r file; do

@@ -11,6 +11,11 @@ make_scratch
 # The X platform, as on a player's desktop, whatever the test environment asks of Qt; and the
 # program found as the menu finds it, on the PATH.
 export QT_QPA_PLATFORM=xcb PATH=$prefix/$bindir:$PATH
+# A desktop session gives every program a runtime folder, which a bare test machine lacks.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$scratch/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 said=$(lapkor --version | head -n 1)
 [ "$said" = "lapkor $version" ] || fail "--version says '$said', not 'lapkor $version'"

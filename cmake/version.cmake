@@ -6,6 +6,23 @@
 # its version itself, from debian/changelog, and hands it in as LAPKOR_VERSION.
 set(LAPKOR_VERSION "" CACHE STRING "The version to carry (empty: the release, or from git)")
 
+# The release is the newest entry of debian/changelog, which every install carries. A
+# distribution's own upload of it adds to the version after a + or a ~ (1.0.0+nmu1).
+set(changelog ${PROJECT_SOURCE_DIR}/debian/changelog)
+file(STRINGS ${changelog} heading LIMIT_COUNT 1)
+string(REGEX MATCH "^lapkor \\(([^)+~]*)" heading "${heading}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "debian/changelog's newest release is '${CMAKE_MATCH_1}', the project's "
+                        "${PROJECT_VERSION}: a release changes both")
+endif()
+file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" released "${trailer}")
+execute_process(COMMAND date --utc --date=${released} +%s OUTPUT_VARIABLE lapkor_release_epoch
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date --utc --date=@${lapkor_release_epoch} +%F
+    OUTPUT_VARIABLE LAPKOR_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+
 find_package(Git QUIET)
 set(lapkor_git_dir "")
 if(GIT_FOUND)
@@ -53,10 +70,7 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
 elseif(lapkor_git_dir)
     git_output(lapkor_source_date log -1 --format=%ct)
 else()
-    file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
-    string(REGEX REPLACE "^ -- .*>  " "" changed "${trailer}")
-    execute_process(COMMAND date --date=${changed} +%s OUTPUT_VARIABLE lapkor_source_date
-        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(lapkor_source_date ${lapkor_release_epoch})
 endif()
 
 # Configured again at each new commit or checkout, which git notes in the log of HEAD.

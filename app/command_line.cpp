@@ -119,12 +119,16 @@ CommandLine readCommandLine(const QStringList& arguments) {
         // the parser names the program with a placeholder.
         line.output = parser.helpText()
                           .replace(QStringLiteral("<executable_name>"), QString::fromLatin1(kName))
-                          .toStdString();
+                          .toStdString() +
+                      "\nReport bugs to " LAPKOR_BUG_ADDRESS ".\n";
         return line;
     }
     if (parser.isSet(version)) {
         line.exitCode = 0;
-        line.output = std::string(kName) + ' ' + LAPKOR_VERSION + '\n';
+        line.output = std::string(kName) + ' ' + LAPKOR_VERSION +
+                      "\nCopyright (c) " LAPKOR_COPYRIGHT
+                      "\nUnder the MIT License, without any warranty: the licence comes with the "
+                      "game, as its file copyright.\n";
         return line;
     }
     if (parser.isSet(record) && parser.isSet(watch)) {

@@ -7,7 +7,10 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
 LINT_PACKAGES=(clang-format shellcheck)
 TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
-    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype)
+    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype diffoscope-minimal)
+# The Debian source package's checks beyond its Build-Depends, which `apt-get build-dep ./`
+# installs (docs/packaging.md).
+PACKAGING_PACKAGES=(autopkgtest lintian)
 # The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
 # precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh
 # (nginx with its module that sends the Brotli copies).

@@ -190,6 +190,23 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
     }
 }
 
+// Like any packaged program's, the answers say whose the game is, under what licence, and where
+// a bug goes.
+TEST(WithoutADisplay, VersionAndHelpSayWhoseTheGameIsAndWhereBugsGo) {
+    startCoreApplication();
+    QByteArray version;
+    runProgram(withoutADisplay(), {"--version"}, &version);
+    EXPECT_EQ(version.toStdString(),
+              "lapkor " LAPKOR_VERSION
+              "\nCopyright (c) 2026 Lapkor developers\n"
+              "Under the MIT License, without any warranty: the licence comes with the game, as "
+              "its file copyright.\n");
+    QByteArray help;
+    runProgram(withoutADisplay(), {"--help"}, &help);
+    EXPECT_TRUE(help.endsWith("\n\nReport bugs to Lapkor developers <dev@lapkor.invalid>.\n"))
+        << help.data();
+}
+
 // An answer that cannot be written is said in one line and fails, in the very words of
 // lapkor-replay, and not only where the disk is full: also where there is no standard output.
 TEST(WithoutADisplay, AnAnswerThatCannotBeWrittenIsSaidInOneLine) {

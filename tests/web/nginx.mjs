@@ -1,4 +1,4 @@
-// The site served by Debian's nginx set up as the README says (the precompressed copies through
+// The site served by Debian's nginx set up as docs/deployment.md says (the precompressed copies through
 // gzip_static and brotli_static, connections kept open, the headers of tools/serve.py), on a
 // free port of 127.0.0.1 with its configuration and logs in a folder of its own, for the
 // measurements of bench.mjs. Needs nginx (nginx-light) and libnginx-mod-http-brotli-static.

@@ -18,15 +18,14 @@
 #include <vector>
 
 #include "command_line.h"
+#include "display_check.h"
 #include "files/descriptor_buffer.h"
 #include "forms/clock_seeded_random.h"
 #include "forms/drawing/device_grid.h"
-#include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
-#include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
 #include "record_file.h"
@@ -35,6 +34,7 @@
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
+#include "x11_frames.h"
 
 namespace app {
 
@@ -159,13 +159,13 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
         }
         watched = std::get<replay::Recording>(std::move(read));
     }
-    const auto platform = forms::qt::choosePlatform(
-        line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
-    if (const auto* missing = std::get_if<forms::qt::MissingDisplay>(&platform)) {
+    const auto platform =
+        choosePlatform(line.platform, line.display, machineProbes(line.platformPluginPath));
+    if (const auto* missing = std::get_if<MissingDisplay>(&platform)) {
         std::cerr << "lapkor: " << missing->what << '\n';
         return 1;
     }
-    const auto& [chosenPlatform, notice] = std::get<forms::qt::ChosenPlatform>(platform);
+    const auto& [chosenPlatform, notice] = std::get<ChosenPlatform>(platform);
     if (!notice.empty()) {
         std::cerr << "lapkor: " << notice << '\n';
     }
@@ -179,8 +179,8 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // Read by Qt as it connects; the window's size is the design's.
     const char* display = line.display ? line.display->c_str() : std::getenv("DISPLAY");
     const forms::drawing::Size client = forms::drawing::clientSize(window::kLapkor);
-    if (forms::qt::framesInRequests(chosen, display != nullptr ? display : "", client.width,
-                                    client.height, qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
+    if (framesInRequests(chosen, display != nullptr ? display : "", client.width, client.height,
+                         qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     std::optional<QApplication> application;

@@ -4,7 +4,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
     nlohmann-json3-dev fonts-liberation2 libxcb1-dev libwayland-dev
     qt6-wayland)
 # The checks of tools/lint.sh, which tools/test.sh runs first.
-LINT_PACKAGES=(clang-format shellcheck)
+LINT_PACKAGES=(clang-format shellcheck pyflakes3)
 TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
     libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype diffoscope-minimal)

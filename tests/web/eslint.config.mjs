@@ -27,7 +27,7 @@ export default [
     // The page's own scripts and the measuring build's: classic scripts sharing the module's
     // factory and the functions of resources.js and watch.js.
     {
-        files: ["web/*.js", "web/bench/*.js"],
+        files: ["web/*.js", "measure/page/*.js"],
         ignores: ["**/library_*.js", "web/sw.js", "web/replay_under_node.js"],
         languageOptions: {sourceType: "script", globals: globals.browser},
     },
@@ -41,7 +41,7 @@ export default [
         },
     },
     {
-        files: ["web/bench/bench.js"],
+        files: ["measure/page/bench.js"],
         languageOptions: {
             globals: {createLapkorBench: "readonly", loadLapkorResources: "readonly"},
         },

@@ -178,7 +178,7 @@ for (const precompressed of [true, false]) {
             [...names, "sw.js"].sort().map((name) => [name, 1])));
         const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
         // Sent as they are, the files grow with the game; the goal holds for a server set up
-        // as the README says.
+        // as docs/deployment.md says.
         assert.ok(!precompressed || bytes < 200000, `${bytes} bytes`);
         assert.deepEqual(await cachedDigests(page, names), build.files);
         assert.deepEqual(messages, []);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-namespace forms::qt {
+namespace app {
 
 // How a compositor or an X server met the check's call. One that takes the connection and then
 // says nothing would keep the program waiting for good, so the probe gives up after a deadline.
@@ -57,4 +57,4 @@ std::variant<ChosenPlatform, MissingDisplay> choosePlatform(
     const std::optional<std::string>& platform, const std::optional<std::string>& display,
     const DisplayProbes& probes);
 
-}  // namespace forms::qt
+}  // namespace app

@@ -25,9 +25,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "forms/qt/display_check.h"
+#include "display_check.h"
 
-namespace forms::qt {
+namespace app {
 
 namespace {
 
@@ -212,4 +212,4 @@ DisplayProbes machineProbes(const std::optional<std::string>& pluginPath) {
         compositorAnswers, displayAnswers, framebufferProblem, portProblem};
 }
 
-}  // namespace forms::qt
+}  // namespace app

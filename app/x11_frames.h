@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-namespace forms::qt {
+namespace app {
 
 // The largest window, in logical pixels, whose frames go in the requests: a megapixel.
 inline constexpr long kLargestWindowSentInRequests = 1024L * 1024L;
@@ -19,4 +19,4 @@ inline constexpr long kLargestWindowSentInRequests = 1024L * 1024L;
 bool framesInRequests(std::string_view platform, std::string_view display, long width, long height,
                       bool chosen);
 
-}  // namespace forms::qt
+}  // namespace app

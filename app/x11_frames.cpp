@@ -1,6 +1,6 @@
-#include "forms/qt/x11_frames.h"
+#include "x11_frames.h"
 
-namespace forms::qt {
+namespace app {
 
 namespace {
 
@@ -19,4 +19,4 @@ bool framesInRequests(std::string_view platform, std::string_view display, long 
            width * height <= kLargestWindowSentInRequests;
 }
 
-}  // namespace forms::qt
+}  // namespace app

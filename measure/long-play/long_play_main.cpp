@@ -2,7 +2,7 @@
 // on a clock that lets the play pass in seconds before the window is first shown; from then on
 // it runs in real time, at the fastest level, with the player still steering before each
 // wake-up of the timers, for the operating system's accounting to measure
-// (tools/measure-footprint.sh). Drops go on being made up to the most a play can make.
+// (measure/footprint.sh). Drops go on being made up to the most a play can make.
 //
 //     lapkor-long-play [DROPS [SECONDS]]
 //

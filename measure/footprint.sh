@@ -4,12 +4,12 @@
 # fastest level, and the wake-ups (context switches of all threads) while playing, paused and
 # over. The long play is lapkor-long-play: the same window and rules, fast-forwarded.
 #
-#     tools/measure-footprint.sh BUILD_DIR [SECONDS]     (each figure taken over 20 s unless given)
+#     measure/footprint.sh BUILD_DIR [SECONDS]     (each figure taken over 20 s unless given)
 set -euo pipefail
-build=${1:?usage: measure-footprint.sh BUILD_DIR [SECONDS]}
+build=${1:?usage: footprint.sh BUILD_DIR [SECONDS]}
 seconds=${2:-20}
 game=$build/app/lapkor
-long_play=$build/tools/long-play/lapkor-long-play
+long_play=$build/measure/long-play/lapkor-long-play
 for program in "$game" "$long_play"; do
     [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
 done

@@ -1,4 +1,4 @@
-#include "forms/qt/display_check.h"
+#include "display_check.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,12 @@
 
 #include "forms/quoted.h"
 
-namespace forms::qt {
+namespace app {
 
 namespace {
+
+using forms::kQuotedPathCharacters;
+using forms::quotedWord;
 
 // Every platform plugin of Debian's Qt 6, with the package that brings it, so that a missing
 // one can be named with what to install.
@@ -304,4 +307,4 @@ std::variant<ChosenPlatform, MissingDisplay> choosePlatform(
     return MissingDisplay{problems};
 }
 
-}  // namespace forms::qt
+}  // namespace app

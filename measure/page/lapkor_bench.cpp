@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "../../bench/made_play.h"
-#include "../../tools/timer-accuracy/tick_figures.h"
 #include "forms/drawing/device_grid.h"
 #include "forms/drawing/scene_drawing.h"
 #include "forms/form.h"
@@ -16,6 +14,8 @@
 #include "forms/web/browser_clock.h"
 #include "forms/web/canvas_target.h"
 #include "forms/web/timer_driver.h"
+#include "made_play.h"
+#include "tick_figures.h"
 #include "window/lapkor_design.h"
 
 // In library_lapkor_bench.js.

@@ -7,7 +7,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
 LINT_PACKAGES=(clang-format shellcheck)
 TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
-    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype)
+    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype at-spi2-core
+    python3-pyatspi)
 # The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
 # precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.
 WEB_PACKAGES=(emscripten nodejs cmake ninja-build nlohmann-json3-dev fonts-liberation2 python3

@@ -1,0 +1,267 @@
+#include "forms/qt/window_read_out.h"
+
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <algorithm>
+
+#include "forms/drawing/device_grid.h"
+#include "forms/qt/qgeometry.h"
+#include "forms/qt/qstring.h"
+
+namespace forms::qt {
+
+namespace {
+
+using Part = WindowReadOut::Part;
+
+// The window that has a read-out: its children are the read-out's parts.
+class WindowAccessible final : public QAccessibleWidget {
+  public:
+    WindowAccessible(QWidget* window, const WindowReadOut& readOut)
+        : QAccessibleWidget(window, QAccessible::Window), readOut_(readOut) {}
+
+    int childCount() const override { return static_cast<int>(readOut_.shownParts().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto parts = readOut_.shownParts();
+        if (index < 0 || index >= static_cast<int>(parts.size())) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(const_cast<Part*>(parts[index]));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto parts = readOut_.shownParts();
+        const auto found = std::find(parts.begin(), parts.end(), child->object());
+        return found == parts.end() ? -1 : static_cast<int>(found - parts.begin());
+    }
+    // The alerts lie over the picture, so the last part found there is the one in front.
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const auto parts = readOut_.shownParts();
+        const auto found = std::find_if(parts.rbegin(), parts.rend(), [&](const Part* part) {
+            return readOut_.screenRect(*part).contains(x, y);
+        });
+        return found == parts.rend() ? nullptr : child(static_cast<int>(parts.rend() - found - 1));
+    }
+
+  private:
+    const WindowReadOut& readOut_;
+};
+
+// A line of text, an alert or the picture, read from the scene whenever it is asked.
+class PartAccessible final : public QAccessibleObject {
+  public:
+    explicit PartAccessible(Part* part) : QAccessibleObject(part), part_(*part) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&part_.readOut().window());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QWindow* window() const override { return part_.readOut().window().windowHandle(); }
+    QRect rect() const override { return part_.readOut().screenRect(part_); }
+    QString text(QAccessible::Text text) const override {
+        switch (text) {
+            case QAccessible::Name:
+                return part_.readOut().name(part_);
+            case QAccessible::Description:
+                return part_.readOut().description(part_);
+            default:
+                return {};
+        }
+    }
+    QAccessible::Role role() const override {
+        switch (part_.kind()) {
+            case Part::Kind::Line:
+                return QAccessible::StaticText;
+            case Part::Kind::Alert:
+                return QAccessible::AlertMessage;
+            case Part::Kind::Picture:
+                return QAccessible::Graphic;
+        }
+        return QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+  private:
+    const Part& part_;
+};
+
+// The window's own read-out, when it has one.
+const WindowReadOut* readOutOf(QObject* object) {
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    for (QObject* child : object->children()) {
+        if (const auto* readOut = dynamic_cast<const WindowReadOut*>(child)) {
+            return readOut;
+        }
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* readOutAccessible(const QString&, QObject* object) {
+    if (auto* part = dynamic_cast<Part*>(object)) {
+        return new PartAccessible(part);
+    }
+    if (const WindowReadOut* readOut = readOutOf(object)) {
+        return new WindowAccessible(static_cast<QWidget*>(object), *readOut);
+    }
+    return nullptr;
+}
+
+void tell(QObject* part, QAccessible::Event what) {
+    QAccessibleEvent event(part, what);
+    QAccessible::updateAccessibility(&event);
+}
+
+QString captionsOf(const Scene& scene, std::span<const LabelId> labels) {
+    QString text;
+    for (const LabelId label : labels) {
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(" ")) + toQString(scene[label].caption());
+    }
+    return text;
+}
+
+}  // namespace
+
+WindowReadOut::Part::Part(WindowReadOut& readOut, Kind kind, std::size_t index)
+    : readOut_(readOut), kind_(kind), index_(index) {}
+
+WindowReadOut::WindowReadOut(QWidget& window, const Scene& scene)
+    : QObject(&window), window_(window), scene_(scene) {
+    static const bool installed = [] {
+        QAccessible::installFactory(readOutAccessible);
+        return true;
+    }();
+    static_cast<void>(installed);
+    const ReadOutDesign& design = scene.design().readOut;
+    if (!design.pictureName.empty()) {
+        picture_ = std::make_unique<Part>(*this, Part::Kind::Picture, 0);
+    }
+    for (std::size_t line = 0; line < design.lines.size(); ++line) {
+        lines_.push_back(std::make_unique<Part>(*this, Part::Kind::Line, line));
+        toldCaptions_.emplace_back(design.lines[line].size());
+        lineChanged(line);
+    }
+    for (std::size_t alert = 0; alert < design.alerts.size(); ++alert) {
+        alerts_.push_back(std::make_unique<Part>(*this, Part::Kind::Alert, alert));
+        toldShown_.push_back(alertShown(alert));
+    }
+}
+
+void WindowReadOut::follow() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    for (std::size_t line = 0; line < lines_.size(); ++line) {
+        if (lineChanged(line)) {
+            tell(lines_[line].get(), QAccessible::NameChanged);
+        }
+    }
+    for (std::size_t alert = 0; alert < alerts_.size(); ++alert) {
+        const bool shown = alertShown(alert);
+        if (shown == toldShown_[alert]) {
+            continue;
+        }
+        toldShown_[alert] = shown;
+        QObject* part = alerts_[alert].get();
+        if (shown) {
+            // A new child of the window, now showing: AT-SPI's screen readers speak an alert
+            // that shows; the alert event is what other platforms' readers wait for.
+            tell(part, QAccessible::ObjectCreated);
+            tell(part, QAccessible::ObjectShow);
+            tell(part, QAccessible::Alert);
+        } else {
+            tell(part, QAccessible::ObjectHide);
+            tell(part, QAccessible::ObjectDestroyed);
+        }
+    }
+}
+
+std::vector<const WindowReadOut::Part*> WindowReadOut::shownParts() const {
+    std::vector<const Part*> parts;
+    if (picture_) {
+        parts.push_back(picture_.get());
+    }
+    for (const auto& line : lines_) {
+        parts.push_back(line.get());
+    }
+    for (std::size_t alert = 0; alert < alerts_.size(); ++alert) {
+        if (alertShown(alert)) {
+            parts.push_back(alerts_[alert].get());
+        }
+    }
+    return parts;
+}
+
+QString WindowReadOut::name(const Part& part) const {
+    const ReadOutDesign& design = scene_.design().readOut;
+    switch (part.kind()) {
+        case Part::Kind::Line:
+            return captionsOf(scene_, design.lines[part.index()]);
+        case Part::Kind::Alert:
+            return toQString(scene_[design.alerts[part.index()]].caption());
+        case Part::Kind::Picture:
+            return toQString(design.pictureName);
+    }
+    return {};
+}
+
+QString WindowReadOut::description(const Part& part) const {
+    return part.kind() == Part::Kind::Picture
+               ? toQString(scene_.design().readOut.pictureDescription)
+               : QString();
+}
+
+QRect WindowReadOut::screenRect(const Part& part) const {
+    const ReadOutDesign& design = scene_.design().readOut;
+    const drawing::DeviceGrid logical(1.0);
+    const auto rectOf = [&](LabelId label) {
+        const Element& element = scene_[label];
+        return toQRect(
+            logical.rect(element.left(), element.top(), element.width(), element.height()));
+    };
+    QRect rect;
+    switch (part.kind()) {
+        case Part::Kind::Line:
+            for (const LabelId label : design.lines[part.index()]) {
+                rect |= rectOf(label);
+            }
+            break;
+        case Part::Kind::Alert:
+            rect = rectOf(design.alerts[part.index()]);
+            break;
+        case Part::Kind::Picture:
+            rect = toQRect(logical.rect(design.pictureLeft, design.pictureTop, design.pictureWidth,
+                                        design.pictureHeight));
+            break;
+    }
+    return rect.translated(window_.mapToGlobal(QPoint(0, 0)));
+}
+
+bool WindowReadOut::lineChanged(std::size_t line) {
+    const auto labels = scene_.design().readOut.lines[line];
+    bool changed = false;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string& caption = scene_[labels[i]].caption();
+        if (toldCaptions_[line][i] != caption) {
+            toldCaptions_[line][i] = caption;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool WindowReadOut::alertShown(std::size_t alert) const {
+    return scene_[scene_.design().readOut.alerts[alert]].visible();
+}
+
+}  // namespace forms::qt

@@ -41,9 +41,9 @@ class Reader {
         environment_.remove("WAYLAND_DISPLAY");
         process_.setProcessEnvironment(environment_);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start("dbus-run-session", QStringList{"--", "/usr/bin/python3", kReader, "lapkor",
-                                                       kProgram} +
-                                               arguments);
+        process_.start(
+            "dbus-run-session",
+            QStringList{"--", "/usr/bin/python3", kReader, "lapkor", kProgram} + arguments);
         EXPECT_TRUE(next([](const QJsonObject& line) { return line.contains("started"); }))
             << "the reader did not start the program";
     }

@@ -76,8 +76,10 @@ class PartAccessible final : public QAccessibleObject {
         switch (part_.kind()) {
             case Part::Kind::Line:
                 return QAccessible::StaticText;
+            // A notification, as browsers expose a page's alert to AT-SPI: Orca speaks one as it
+            // shows, where it takes an alert for a dialog box of its own.
             case Part::Kind::Alert:
-                return QAccessible::AlertMessage;
+                return QAccessible::Notification;
             case Part::Kind::Picture:
                 return QAccessible::Graphic;
         }
@@ -174,8 +176,8 @@ void WindowReadOut::follow() {
         toldShown_[alert] = shown;
         QObject* part = alerts_[alert].get();
         if (shown) {
-            // A new child of the window, now showing: AT-SPI's screen readers speak an alert
-            // that shows; the alert event is what other platforms' readers wait for.
+            // A new child of the window, now showing, which AT-SPI's screen readers speak; the
+            // alert event is what other platforms' readers wait for.
             tell(part, QAccessible::ObjectCreated);
             tell(part, QAccessible::ObjectShow);
             tell(part, QAccessible::Alert);

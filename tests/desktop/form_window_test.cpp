@@ -216,7 +216,7 @@ TEST_F(FormWindowTest, TheReadOutsPartsLieWhereTheyAreDrawn) {
     // "PAUZA" (Label24) lies over the field, from 152, 160.
     QAccessibleInterface* banner = read->childAt(origin.x() + 160, origin.y() + 170);
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(banner->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(banner->role(), QAccessible::Notification);
     EXPECT_EQ(banner->text(QAccessible::Name).toStdString(), "PAUZA");
     EXPECT_EQ(read->indexOfChild(banner), 4);
     EXPECT_EQ(read->childAt(origin.x() + 100, origin.y() + 300), read->child(0)) << "the field";

@@ -153,7 +153,9 @@ QStringList namesOf(const std::vector<Part>& parts, const QString& role) {
 }
 
 std::function<bool(const std::vector<Part>&)> withAlerts(const QStringList& alerts) {
-    return [alerts](const std::vector<Part>& parts) { return namesOf(parts, "alert") == alerts; };
+    return [alerts](const std::vector<Part>& parts) {
+        return namesOf(parts, "notification") == alerts;
+    };
 }
 
 class ScreenReader : public ::testing::Test {
@@ -184,15 +186,16 @@ TEST_F(ScreenReader, FollowsAPlayFromTheBoxToGameOver) {
 
     // The pause's banner is said as it shows, and read while it is shown.
     reader.type(field, "p");
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "alert", "PAUZA"));
-    EXPECT_EQ(namesOf(reader.treeWhen(withAlerts({"PAUZA"})), "alert"), QStringList{"PAUZA"});
+    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "PAUZA"));
+    EXPECT_EQ(namesOf(reader.treeWhen(withAlerts({"PAUZA"})), "notification"),
+              QStringList{"PAUZA"});
     reader.type(field, "o");
     EXPECT_TRUE(reader.treeWhen(withAlerts({})).size() == 4u) << "the banner goes with the pause";
 
     // Untouched, the catcher lets drops pass until the score goes below zero: some seconds.
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "alert", "GAME OVER", 180));
+    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "GAME OVER", 180));
     const std::vector<Part> end = reader.treeWhen(withAlerts({"GAME OVER"}));
-    EXPECT_EQ(namesOf(end, "alert"), QStringList{"GAME OVER"});
+    EXPECT_EQ(namesOf(end, "notification"), QStringList{"GAME OVER"});
     EXPECT_EQ(namesOf(end, "label").size(), 3);
 }
 
@@ -222,7 +225,7 @@ TEST_F(ScreenReader, FollowsAWatchedPlayToWellDone) {
     for (int faster = 0; faster < 4; ++faster) {
         reader.type(watching, "plus");
     }
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "alert", "WELL DONE", 120));
+    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "WELL DONE", 120));
     const std::vector<Part> end = reader.treeWhen(withAlerts({"WELL DONE"}));
     // The score caption is written before the last step's catch.
     EXPECT_EQ(namesOf(end, "label"),

@@ -123,22 +123,13 @@ void tell(QObject* part, QAccessible::Event what) {
     QAccessible::updateAccessibility(&event);
 }
 
-QString captionsOf(const Scene& scene, std::span<const LabelId> labels) {
-    QString text;
-    for (const LabelId label : labels) {
-        text +=
-            (text.isEmpty() ? QString() : QStringLiteral(" ")) + toQString(scene[label].caption());
-    }
-    return text;
-}
-
 }  // namespace
 
 WindowReadOut::Part::Part(WindowReadOut& readOut, Kind kind, std::size_t index)
     : readOut_(readOut), kind_(kind), index_(index) {}
 
 WindowReadOut::WindowReadOut(QWidget& window, const Scene& scene)
-    : QObject(&window), window_(window), scene_(scene) {
+    : QObject(&window), window_(window), scene_(scene), told_(scene) {
     static const bool installed = [] {
         QAccessible::installFactory(readOutAccessible);
         return true;
@@ -150,12 +141,9 @@ WindowReadOut::WindowReadOut(QWidget& window, const Scene& scene)
     }
     for (std::size_t line = 0; line < design.lines.size(); ++line) {
         lines_.push_back(std::make_unique<Part>(*this, Part::Kind::Line, line));
-        toldCaptions_.emplace_back(design.lines[line].size());
-        lineChanged(line);
     }
     for (std::size_t alert = 0; alert < design.alerts.size(); ++alert) {
         alerts_.push_back(std::make_unique<Part>(*this, Part::Kind::Alert, alert));
-        toldShown_.push_back(alertShown(alert));
     }
 }
 
@@ -163,29 +151,20 @@ void WindowReadOut::follow() {
     if (!QAccessible::isActive()) {
         return;
     }
-    for (std::size_t line = 0; line < lines_.size(); ++line) {
-        if (lineChanged(line)) {
-            tell(lines_[line].get(), QAccessible::NameChanged);
-        }
-    }
-    for (std::size_t alert = 0; alert < alerts_.size(); ++alert) {
-        const bool shown = alertShown(alert);
-        if (shown == toldShown_[alert]) {
-            continue;
-        }
-        toldShown_[alert] = shown;
-        QObject* part = alerts_[alert].get();
-        if (shown) {
-            // A new child of the window, now showing, which AT-SPI's screen readers speak; the
-            // alert event is what other platforms' readers wait for.
-            tell(part, QAccessible::ObjectCreated);
-            tell(part, QAccessible::ObjectShow);
-            tell(part, QAccessible::Alert);
-        } else {
-            tell(part, QAccessible::ObjectHide);
-            tell(part, QAccessible::ObjectDestroyed);
-        }
-    }
+    told_.tell([this](std::size_t line) { tell(lines_[line].get(), QAccessible::NameChanged); },
+               [this](std::size_t alert, bool shown) {
+                   QObject* part = alerts_[alert].get();
+                   if (shown) {
+                       // A new child of the window, now showing, which AT-SPI's screen readers
+                       // speak; the alert event is what other platforms' readers wait for.
+                       tell(part, QAccessible::ObjectCreated);
+                       tell(part, QAccessible::ObjectShow);
+                       tell(part, QAccessible::Alert);
+                   } else {
+                       tell(part, QAccessible::ObjectHide);
+                       tell(part, QAccessible::ObjectDestroyed);
+                   }
+               });
 }
 
 std::vector<const WindowReadOut::Part*> WindowReadOut::shownParts() const {
@@ -208,7 +187,7 @@ QString WindowReadOut::name(const Part& part) const {
     const ReadOutDesign& design = scene_.design().readOut;
     switch (part.kind()) {
         case Part::Kind::Line:
-            return captionsOf(scene_, design.lines[part.index()]);
+            return toQString(readOutLine(scene_, design.lines[part.index()]));
         case Part::Kind::Alert:
             return toQString(scene_[design.alerts[part.index()]].caption());
         case Part::Kind::Picture:
@@ -247,19 +226,6 @@ QRect WindowReadOut::screenRect(const Part& part) const {
             break;
     }
     return rect.translated(window_.mapToGlobal(QPoint(0, 0)));
-}
-
-bool WindowReadOut::lineChanged(std::size_t line) {
-    const auto labels = scene_.design().readOut.lines[line];
-    bool changed = false;
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const std::string& caption = scene_[labels[i]].caption();
-        if (toldCaptions_[line][i] != caption) {
-            toldCaptions_[line][i] = caption;
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 bool WindowReadOut::alertShown(std::size_t alert) const {

@@ -10,9 +10,9 @@
 #include <QString>
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "forms/read_out.h"
 #include "forms/scene.h"
 
 class QWidget;
@@ -53,8 +53,6 @@ class WindowReadOut final : public QObject {
     QRect screenRect(const Part& part) const;
 
   private:
-    // Whether the line's captions differ from those last told, which then become them.
-    bool lineChanged(std::size_t line);
     bool alertShown(std::size_t alert) const;
 
     QWidget& window_;
@@ -62,9 +60,7 @@ class WindowReadOut final : public QObject {
     std::unique_ptr<Part> picture_;
     std::vector<std::unique_ptr<Part>> lines_;
     std::vector<std::unique_ptr<Part>> alerts_;
-    // What the reader was last told: each line's captions, and which alerts were shown.
-    std::vector<std::vector<std::string>> toldCaptions_;
-    std::vector<bool> toldShown_;
+    ToldReadOut told_;
 };
 
 }  // namespace forms::qt

@@ -16,36 +16,52 @@ namespace {
 
 using Part = WindowReadOut::Part;
 
-// The window that has a read-out: its children are the read-out's parts.
+// The window's own read-out, while it has one.
+const WindowReadOut* readOutOf(const QObject* object) {
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    for (const QObject* child : object->children()) {
+        if (const auto* readOut = dynamic_cast<const WindowReadOut*>(child)) {
+            return readOut;
+        }
+    }
+    return nullptr;
+}
+
+// The window that has a read-out: its children are the read-out's parts. The read-out goes
+// before the window does, so it is looked up at every question, never held.
 class WindowAccessible final : public QAccessibleWidget {
   public:
-    WindowAccessible(QWidget* window, const WindowReadOut& readOut)
-        : QAccessibleWidget(window, QAccessible::Window), readOut_(readOut) {}
+    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
 
-    int childCount() const override { return static_cast<int>(readOut_.shownParts().size()); }
+    int childCount() const override { return static_cast<int>(parts().size()); }
     QAccessibleInterface* child(int index) const override {
-        const auto parts = readOut_.shownParts();
-        if (index < 0 || index >= static_cast<int>(parts.size())) {
+        const auto shown = parts();
+        if (index < 0 || index >= static_cast<int>(shown.size())) {
             return nullptr;
         }
-        return QAccessible::queryAccessibleInterface(const_cast<Part*>(parts[index]));
+        return QAccessible::queryAccessibleInterface(const_cast<Part*>(shown[index]));
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const auto parts = readOut_.shownParts();
-        const auto found = std::find(parts.begin(), parts.end(), child->object());
-        return found == parts.end() ? -1 : static_cast<int>(found - parts.begin());
+        const auto shown = parts();
+        const auto found = std::find(shown.begin(), shown.end(), child->object());
+        return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
     }
     // The alerts lie over the picture, so the last part found there is the one in front.
     QAccessibleInterface* childAt(int x, int y) const override {
-        const auto parts = readOut_.shownParts();
-        const auto found = std::find_if(parts.rbegin(), parts.rend(), [&](const Part* part) {
-            return readOut_.screenRect(*part).contains(x, y);
+        const auto shown = parts();
+        const auto found = std::find_if(shown.rbegin(), shown.rend(), [&](const Part* part) {
+            return part->readOut().screenRect(*part).contains(x, y);
         });
-        return found == parts.rend() ? nullptr : child(static_cast<int>(parts.rend() - found - 1));
+        return found == shown.rend() ? nullptr : child(static_cast<int>(shown.rend() - found - 1));
     }
 
   private:
-    const WindowReadOut& readOut_;
+    std::vector<const Part*> parts() const {
+        const WindowReadOut* readOut = readOutOf(object());
+        return readOut != nullptr ? readOut->shownParts() : std::vector<const Part*>{};
+    }
 };
 
 // A line of text, an alert or the picture, read from the scene whenever it is asked.
@@ -95,25 +111,12 @@ class PartAccessible final : public QAccessibleObject {
     const Part& part_;
 };
 
-// The window's own read-out, when it has one.
-const WindowReadOut* readOutOf(QObject* object) {
-    if (!object->isWidgetType()) {
-        return nullptr;
-    }
-    for (QObject* child : object->children()) {
-        if (const auto* readOut = dynamic_cast<const WindowReadOut*>(child)) {
-            return readOut;
-        }
-    }
-    return nullptr;
-}
-
 QAccessibleInterface* readOutAccessible(const QString&, QObject* object) {
     if (auto* part = dynamic_cast<Part*>(object)) {
         return new PartAccessible(part);
     }
-    if (const WindowReadOut* readOut = readOutOf(object)) {
-        return new WindowAccessible(static_cast<QWidget*>(object), *readOut);
+    if (readOutOf(object) != nullptr) {
+        return new WindowAccessible(static_cast<QWidget*>(object));
     }
     return nullptr;
 }

@@ -5,9 +5,11 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
     qt6-wayland)
 # The checks of tools/lint.sh, which tools/test.sh runs first.
 LINT_PACKAGES=(clang-format shellcheck)
+# The tests' libraries and tools; a screen reader's view of the window is read through the AT-SPI
+# registry (at-spi2-core, python3-pyatspi) on a session bus of the test's own (dbus-daemon).
 TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
-    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype at-spi2-core
+    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype dbus-daemon at-spi2-core
     python3-pyatspi)
 # The game in the browser: the WebAssembly build, the fonts cut down to WOFF2 and the
 # precompressed copies (python3-fonttools, python3-brotli), and the server of tools/web.sh.

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,18 +84,19 @@ class Reader {
         }
         return false;
     }
-    // Waits for an event of `type` from an object of `role` named `name`.
-    bool heard(const QString& type, const QString& role, const QString& name, int seconds = 20) {
-        const auto matches = [&](const QJsonObject& event) {
-            return event["event"].toString() == type && event["role"].toString() == role &&
-                   event["name"].toString() == name;
+    // Waits until the banner `name` has shown `times` times, as a notification.
+    bool shown(const QString& name, int times, int seconds = 20) {
+        const auto shows = [&](const QJsonObject& event) {
+            return event["event"].toString() == "object:state-changed:showing" &&
+                   event["role"].toString() == "notification" && event["name"].toString() == name &&
+                   event["detail"].toInt() == 1;
         };
-        for (const QJsonObject& event : events_) {
-            if (matches(event)) {
-                return true;
-            }
-        }
-        return next(matches, seconds);
+        const auto count = [&] {
+            return static_cast<int>(std::count_if(events_.begin(), events_.end(), shows));
+        };
+        return count() >= times ||
+               next([&](const QJsonObject& line) { return shows(line) && count() >= times; },
+                    seconds);
     }
     // Whether any event so far was of `type` from an object whose name starts with `prefix`.
     bool heardAny(const QString& type, const QString& prefix) const {
@@ -184,16 +186,18 @@ TEST_F(ScreenReader, FollowsAPlayFromTheBoxToGameOver) {
     EXPECT_EQ(namesOf(start, "label"),
               QStringList({"skóre : 0", "level : 1", "odkryl jsi : 0 % obrázku"}));
 
-    // The pause's banner is said as it shows, and read while it is shown.
-    reader.type(field, "p");
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "PAUZA"));
-    EXPECT_EQ(namesOf(reader.treeWhen(withAlerts({"PAUZA"})), "notification"),
-              QStringList{"PAUZA"});
-    reader.type(field, "o");
-    EXPECT_TRUE(reader.treeWhen(withAlerts({})).size() == 4u) << "the banner goes with the pause";
+    // The pause's banner is said each time it shows, and read while it is shown.
+    for (int pause = 1; pause <= 2; ++pause) {
+        reader.type(field, "p");
+        EXPECT_TRUE(reader.shown("PAUZA", pause)) << "pause " << pause;
+        EXPECT_EQ(namesOf(reader.treeWhen(withAlerts({"PAUZA"})), "notification"),
+                  QStringList{"PAUZA"});
+        reader.type(field, "o");
+        EXPECT_EQ(reader.treeWhen(withAlerts({})).size(), 4u) << "the banner goes with the pause";
+    }
 
     // Untouched, the catcher lets drops pass until the score goes below zero: some seconds.
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "GAME OVER", 180));
+    EXPECT_TRUE(reader.shown("GAME OVER", 1, 180));
     const std::vector<Part> end = reader.treeWhen(withAlerts({"GAME OVER"}));
     EXPECT_EQ(namesOf(end, "notification"), QStringList{"GAME OVER"});
     EXPECT_EQ(namesOf(end, "label").size(), 3);
@@ -225,7 +229,7 @@ TEST_F(ScreenReader, FollowsAWatchedPlayToWellDone) {
     for (int faster = 0; faster < 4; ++faster) {
         reader.type(watching, "plus");
     }
-    EXPECT_TRUE(reader.heard("object:state-changed:showing", "notification", "WELL DONE", 120));
+    EXPECT_TRUE(reader.shown("WELL DONE", 1, 120));
     const std::vector<Part> end = reader.treeWhen(withAlerts({"WELL DONE"}));
     // The score caption is written before the last step's catch.
     EXPECT_EQ(namesOf(end, "label"),

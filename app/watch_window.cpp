@@ -59,11 +59,13 @@ class SlowReadingNote {
     std::jthread thread_;
 };
 
-// The watching's state beside the design's caption: "Form1 — play.txt — 1/4× — pozastaveno".
+// The watching's state beside the design's caption: "Form1 — play.txt — ¼× — pozastaveno". The
+// slow speeds are the fraction signs the page shows too.
 QString watchTitle(const QString& caption, const QString& file, const replay::Playback& playback) {
     const int speed = playback.speed();
-    const QString times = speed >= 0 ? QString::number(1 << speed)
-                                     : QStringLiteral("1/") + QString::number(1 << -speed);
+    const QString times = speed >= 0    ? QString::number(1 << speed)
+                          : speed == -1 ? QStringLiteral("½")
+                                        : QStringLiteral("¼");
     QString title = caption + QStringLiteral(" — ") + file + QStringLiteral(" — ") + times +
                     QStringLiteral("×");
     if (playback.finished()) {

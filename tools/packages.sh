@@ -5,9 +5,12 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
     qt6-wayland)
 # The checks of tools/lint.sh, which tools/test.sh runs first.
 LINT_PACKAGES=(clang-format shellcheck pyflakes3)
+# The tests' libraries and tools; a screen reader's view of the window is read through the AT-SPI
+# registry (at-spi2-core, python3-pyatspi) on a session bus of the test's own (dbus-daemon).
 TEST_PACKAGES=("${LINT_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     xdotool x11-utils clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev file groff-base
-    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype diffoscope-minimal)
+    libgif-dev libjpeg-dev libpng-dev qemu-user lintian sway grim wtype diffoscope-minimal
+    dbus-daemon at-spi2-core python3-pyatspi)
 # The Debian source package's checks beyond its Build-Depends, which `apt-get build-dep ./`
 # installs (docs/packaging.md).
 PACKAGING_PACKAGES=(autopkgtest lintian)

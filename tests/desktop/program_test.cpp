@@ -898,11 +898,11 @@ TEST_F(UnderXvfb, AWatchSaysItsSpeedPauseAndEndInTheTitle) {
         {"minus", "Form1 — play.txt — 4× — pozastaveno"},
         {"minus", "Form1 — play.txt — 2× — pozastaveno"},
         {"minus", "Form1 — play.txt — 1× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/2× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
-        {"space", "Form1 — play.txt — 1/4×"},
-        {"4", "Form1 — play.txt — 1/4×"},
+        {"minus", "Form1 — play.txt — ½× — pozastaveno"},
+        {"minus", "Form1 — play.txt — ¼× — pozastaveno"},
+        {"minus", "Form1 — play.txt — ¼× — pozastaveno"},
+        {"space", "Form1 — play.txt — ¼×"},
+        {"4", "Form1 — play.txt — ¼×"},
     };
     for (const auto& step : steps) {
         typeInto(window, step.key);

@@ -2,7 +2,8 @@
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file or share as a link; a recording opened on the page, or
-// the link the page was opened with, is watched in the play's place, in the same window.
+// the link the page was opened with or is sent to while open, is watched in the play's place,
+// in the same window.
 #include <cstdint>
 #include <memory>
 #include <optional>

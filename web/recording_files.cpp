@@ -76,8 +76,8 @@ std::optional<std::string> notText(const std::string& bytes) {
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
     lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::share,
                               &RecordingFiles::opened, &RecordingFiles::choosing,
-                              &RecordingFiles::linked, this,
-                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
+                              &RecordingFiles::linked, this, replay::PlaybackClock::kSlowest,
+                              replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {

@@ -2,7 +2,8 @@
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file or share as a link; a recording opened on the page, or
-// the link the page was opened with, is watched in the play's place, in the same window.
+// the link the page was opened with or is sent to while open, is watched in the play's place,
+// in the same window.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -116,6 +117,8 @@ struct Play {
     page::MemorySink recording;
     replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;
+    // Its box has been closed: the player is playing it.
+    bool begun = false;
 };
 
 // A recording watched where the play was, its panel said as a play's is; `ended` runs when its
@@ -148,29 +151,53 @@ struct Game {
         : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
                  .share = [this] { return shared(); },
                  .watch = [this](const std::string& text) { watch(text); },
-                 .choosing = [this](bool choosing) { page.standStill(choosing); }}) {}
+                 .choosing = [this](bool choosing) { page.standStill(choosing); },
+                 .follow = [this](const std::string& link) { follow(link); }}) {}
 
     // A page opened with a link to a play watches it; a bad link is refused and the page plays
     // as if opened plainly.
     void open() {
         const std::string link = files.pageLink();
-        if (link.empty()) {
+        auto recording = link.empty() ? std::nullopt : readLink(link);
+        if (recording) {
+            watch(std::move(*recording));
+        } else {
             start();
+        }
+    }
+
+    // The open page sent to a link watches it as if opened with it, but a bad link is refused
+    // and what is shown goes on. A play under way is left only if the player agrees, which
+    // they are asked with the play standing still; one that is to be kept can be saved first.
+    void follow(const std::string& link) {
+        auto recording = readLink(link);
+        if (!recording) {
             return;
         }
+        if (play && play->begun) {
+            page.standStill(true);
+            const bool agreed = files.askToWatch();
+            page.standStill(false);
+            if (!agreed) {
+                return;
+            }
+        }
+        watch(std::move(*recording));
+    }
+
+    // The recording a link holds; a bad one is refused, saying why.
+    std::optional<replay::Recording> readLink(const std::string& link) {
         auto decoded = replay::decodeLink(window::kLapkor, link);
         if (const auto* error = std::get_if<replay::LinkError>(&decoded)) {
             files.refuseLink(*error);
-            start();
-            return;
+            return std::nullopt;
         }
         auto read = replay::readRecording(window::kLapkor, std::get<std::string>(decoded));
         if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
             files.refuseLink(*error);
-            start();
-            return;
+            return std::nullopt;
         }
-        watch(std::get<replay::Recording>(std::move(read)));
+        return std::get<replay::Recording>(std::move(read));
     }
 
     void start() {
@@ -188,6 +215,7 @@ struct Game {
 
     // The play starts once its box is closed; from then on it can be saved.
     void begin() {
+        play->begun = true;
         page.start();
         files.offerSaving();
     }

@@ -170,6 +170,12 @@ mergeInto(LibraryManager.library, {
                                        sourceHeight, x, y, width, height);
     },
 
+    // void lapkor_canvas_show()
+    // The page's style keeps the canvas out of sight until it has a frame (`data-drawn`).
+    lapkor_canvas_show: function() {
+        Module["page"]["canvas"].dataset.drawn = "";
+    },
+
     // void lapkor_clip_begin()
     lapkor_clip_begin__deps: ["$lapkorCanvas"],
     lapkor_clip_begin: function() {

@@ -123,6 +123,8 @@ void PageWindow::draw(const drawing::Region& region) {
     drawing::drawScene(canvas_, shown_->form().scene(), canvas_.pictureSizes(), view);
     if (!region.empty()) {
         canvas_.unclip();
+    } else {
+        canvas_.drawnWhole();
     }
 }
 

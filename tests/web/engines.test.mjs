@@ -382,12 +382,12 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
         });
         await page.click("#share-recording");
         return page.waitFor(() => {
-            const problem = document.getElementById("recording-problem");
+            const notice = document.getElementById("recording-notice");
             const field = document.getElementById("share-link");
-            if (problem.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied) {
+            if (notice.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied) {
                 return {link: globalThis.lapkorCopied, how: "copied"};
             }
-            const toCopy = problem.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle.";
+            const toCopy = notice.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle.";
             return !field.hidden && toCopy ? {link: field.value, how: "shown in its field"} : null;
         });
     }

@@ -36,8 +36,8 @@ page() {
     # puppeteer-core and selenium-webdriver pinned in their lockfile (none of them downloads a
     # browser), and lint the JavaScript with its ESLint: installed again whenever the lockfile
     # is newer than the install.
-    [ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] ||
-        (cd tests/web && npm ci --no-audit --no-fund) || return
+    [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund ||
+        return
     web_site=$PWD/build/web
 }
 

@@ -7,8 +7,8 @@ import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
 import {createRequire} from "node:module";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {play} from "./steering.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {play} from "./support/steering.mjs";
 
 const axeSource = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 

@@ -5,9 +5,9 @@
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {play} from "./steering.mjs";
-import {startPhonePlay} from "./stopped_clock.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {play} from "./support/steering.mjs";
+import {startPhonePlay} from "./support/stopped_clock.mjs";
 
 let server;
 before(async () => {

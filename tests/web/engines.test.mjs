@@ -8,10 +8,10 @@ import assert from "node:assert/strict";
 import {mkdtemp, rm, writeFile} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site, serveSite, playStarted} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences, captionDifferences} from "./desktop.mjs";
-import {look, play, redIn, step} from "./steering.mjs";
-import {ends} from "./ends.mjs";
+import {site, serveSite, playStarted} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences, captionDifferences} from "./support/desktop.mjs";
+import {look, play, redIn, step} from "./support/steering.mjs";
+import {ends} from "./support/ends.mjs";
 
 const engine = (await import(`./engines/${process.env.LAPKOR_ENGINE ?? "chromium"}.mjs`)).default;
 // A reason to skip every case where the engine cannot run here, else false.

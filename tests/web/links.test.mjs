@@ -8,10 +8,10 @@ import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {canvasRgb} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
-import {play, redIn} from "./steering.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {canvasRgb} from "./support/desktop.mjs";
+import {startPlay} from "./support/stopped_clock.mjs";
+import {play, redIn} from "./support/steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
 

@@ -6,7 +6,7 @@ import {execFileSync} from "node:child_process";
 import {cp, mkdtemp, readFile, appendFile, rm, stat, utimes} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 

@@ -5,9 +5,9 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
+import {serveSite, launchChromium} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences} from "./support/desktop.mjs";
+import {startPlay} from "./support/stopped_clock.mjs";
 
 let server;
 let browser;

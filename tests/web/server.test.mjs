@@ -11,7 +11,7 @@ import {Agent, get} from "node:http";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import {brotliDecompressSync, gunzipSync} from "node:zlib";
-import {site} from "./harness.mjs";
+import {site} from "./support/harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 

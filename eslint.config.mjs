@@ -64,7 +64,7 @@ export default [
     },
     // Put first into the page by the tests' server, before the page's own scripts.
     {
-        files: ["tests/web/test_clock.js"],
+        files: ["tests/web/support/test_clock.js"],
         languageOptions: {sourceType: "script", globals: globals.browser},
     },
     // The page's server for tools/web.sh and the tests, under node.
@@ -72,9 +72,10 @@ export default [
         files: ["web/server/*.mjs"],
         languageOptions: {sourceType: "module", globals: globals.node},
     },
-    // The tests run under node and hand functions to the page, which run there.
+    // The tests, and the programs that measure the page or picture it, run under node and hand
+    // functions to the page, which run there.
     {
-        files: ["tests/web/*.mjs", "tests/web/engines/*.mjs"],
+        files: ["tests/web/**/*.mjs", "measure/page/*.mjs", "tools/*.mjs"],
         languageOptions: {
             sourceType: "module",
             globals: {...globals.node, ...globals.browser},

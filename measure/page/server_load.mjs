@@ -11,7 +11,7 @@ import {get} from "node:http";
 import net from "node:net";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site} from "./harness.mjs";
+import {site} from "../../tests/web/support/harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 const seconds = Number(process.argv[2] ?? 20);

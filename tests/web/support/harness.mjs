@@ -8,10 +8,10 @@ import {tmpdir} from "node:os";
 import path from "node:path";
 import {execFileSync} from "node:child_process";
 import {chromium} from "playwright-core";
-import {startNginx} from "../../web/server/nginx.mjs";
+import {startNginx} from "../../../web/server/nginx.mjs";
 
 export const site = process.env.LAPKOR_SITE ??
-    path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../build/web/site");
+    path.resolve(path.dirname(new URL(import.meta.url).pathname), "../../../build/web/site");
 export const subfolder = "/games/lapkor/";
 
 // The tests' virtual clock, under a name of its own in the site, and the page with it as its first

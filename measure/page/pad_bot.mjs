@@ -8,9 +8,9 @@
 // the virtual time to "WELL DONE". SITE is a built site (default: LAPKOR_SITE or build/web/site),
 // an older one too, as long as its keys are `.touch-key[data-key]` and it announces the panel.
 //   node tests/web/pad_bot.mjs [SITE] [SEEDS] [PERIODS, e.g. 16,33] [PARALLEL]
-import {serveSite, launchChromium, site as builtSite} from "./harness.mjs";
-import {startPlay} from "./stopped_clock.mjs";
-import {look, step} from "./steering.mjs";
+import {serveSite, launchChromium, site as builtSite} from "../../tests/web/support/harness.mjs";
+import {startPlay} from "../../tests/web/support/stopped_clock.mjs";
+import {look, step} from "../../tests/web/support/steering.mjs";
 
 const site = process.argv[2] || builtSite;
 const seeds = Number(process.argv[3] ?? 5);

@@ -7,7 +7,7 @@ import path from "node:path";
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const tool = process.env.LAPKOR_REFERENCE_RENDER ??
-    path.resolve(here, "../../build/test/tests/web/reference/web-reference-render");
+    path.resolve(here, "../../../build/test/tests/web/reference/web-reference-render");
 
 // The scene after a replay script (lines of lapkor-replay), as the desktop draws it.
 export function desktopRender(script, ratio) {

@@ -21,8 +21,8 @@ import {execFile} from "node:child_process";
 import {readdir, readFile} from "node:fs/promises";
 import path from "node:path";
 import {parseArgs, promisify} from "node:util";
-import {startXvfb} from "./engines/xvfb.mjs";
-import {serveSite, launchChromium, site, waitForPlayStarted} from "./harness.mjs";
+import {startXvfb} from "../../tests/web/engines/xvfb.mjs";
+import {serveSite, launchChromium, site, waitForPlayStarted} from "../../tests/web/support/harness.mjs";
 
 const {values: options, positionals} = parseArgs({allowPositionals: true, options: {
     site: {type: "string", multiple: true},

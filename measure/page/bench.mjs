@@ -2,7 +2,7 @@
 // the start-up box, the bytes of the whole site, a cold first visit as tools/web.sh serves it (a
 // fresh profile: the bytes that cross the link for the page's load and the offline worker's
 // install, headers included, and the time to the box, also with the whole browser behind one
-// emulated slow mobile link, tests/web/relay.mjs), and from the measuring build (build/web/bench)
+// emulated slow mobile link, tests/web/support/relay.mjs), and from the measuring build (build/web/bench)
 // a whole frame with 32,767 drops made against one with 5 at ratios 1 and 2, and the lateness
 // and drift of Timer2 at the 30 ms level. Run after tools/web.sh --build:
 //   node tests/web/bench.mjs [RUNS] [TIMER-SECONDS] [COLD-VISITS] [--cold-only] [--site DIR]...
@@ -12,8 +12,8 @@ import {mkdtemp, readdir, rm, stat} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
 import {parseArgs} from "node:util";
-import {serveSite, launchChromium, site} from "./harness.mjs";
-import {startRelay} from "./relay.mjs";
+import {serveSite, launchChromium, site} from "../../tests/web/support/harness.mjs";
+import {startRelay} from "../../tests/web/support/relay.mjs";
 import {startNginx} from "../../web/server/nginx.mjs";
 
 const {values: options, positionals} = parseArgs({allowPositionals: true, options: {

@@ -79,7 +79,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
         QStringLiteral("Watch the play recorded in <file> in the game's window, at the pace it was "
                        "played: Space pauses, + and - change the speed, Escape ends. <file> may "
                        "be a link shared from the game's page instead: an argument that starts "
-                       "with http://, https:// or # is a link (name a file so named ./#...)."),
+                       "with http://, https:// or #, or with a host and path before its #, is "
+                       "a link (name a file so named ./#...). A file may hold a link; - is "
+                       "standard input."),
         QStringLiteral("file"));
     const QCommandLineOption challenge(
         QStringLiteral("challenge"),
@@ -130,12 +132,16 @@ CommandLine readCommandLine(const QStringList& arguments) {
         // the parser names the program with a placeholder.
         line.output = parser.helpText()
                           .replace(QStringLiteral("<executable_name>"), QString::fromLatin1(kName))
-                          .toStdString();
+                          .toStdString() +
+                      "\nReport bugs to " LAPKOR_BUG_ADDRESS ".\n";
         return line;
     }
     if (parser.isSet(version)) {
         line.exitCode = 0;
-        line.output = std::string(kName) + ' ' + LAPKOR_VERSION + '\n';
+        line.output = std::string(kName) + ' ' + LAPKOR_VERSION +
+                      "\nCopyright (c) " LAPKOR_COPYRIGHT
+                      "\nUnder the MIT License, without any warranty: the licence comes with the "
+                      "game, as its file copyright.\n";
         return line;
     }
     if (parser.isSet(record) && parser.isSet(watch)) {

@@ -18,15 +18,14 @@
 #include <vector>
 
 #include "command_line.h"
+#include "display_check.h"
 #include "files/descriptor_buffer.h"
 #include "forms/day_random.h"
 #include "forms/drawing/device_grid.h"
-#include "forms/qt/display_check.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/qt_message_box.h"
-#include "forms/qt/x11_frames.h"
 #include "forms/quoted.h"
 #include "platform_start.h"
 #include "race_box.h"
@@ -39,6 +38,7 @@
 #include "watch_window.h"
 #include "window/lapkor_design.h"
 #include "window/lapkor_pictures.h"
+#include "x11_frames.h"
 
 namespace app {
 
@@ -48,29 +48,14 @@ void reportRecordingStopped(std::string_view problem) {
     std::cerr << "lapkor: " << problem << "; the play goes on, recorded up to here\n";
 }
 
-// The play a link to the page holds, read as a file's is, or what is wrong with it.
-std::variant<replay::SharedPlay, std::string> readPlayLink(const std::string& link) {
-    auto read = replay::readSharedLink(window::kLapkor, link);
-    if (const auto* error = std::get_if<replay::LinkError>(&read)) {
-        return "link: " + error->problem;
-    }
-    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
-        return "link: " + wrong->message();
-    }
-    return std::get<replay::SharedPlay>(std::move(read));
-}
-
-// The recorded play `source` names, a link or a file, or the one line that says what is wrong.
+// The recorded play `source` names, a link or a file ("-": standard input), or the one line
+// that says what is wrong.
 std::variant<replay::SharedPlay, std::string> readSharedPlay(const std::string& source) {
     if (replay::isLink(source)) {
         return readPlayLink(source);
     }
-    auto read = readRecordingFile(
+    return readPlayFile(
         source, [](const std::string& note) { std::cerr << "lapkor: " << note << std::endl; });
-    if (auto* problem = std::get_if<std::string>(&read)) {
-        return std::move(*problem);
-    }
-    return replay::SharedPlay{std::get<replay::Recording>(std::move(read)), std::nullopt};
 }
 
 // The recorded play `source` names into `read`, or false after the line that says what is wrong.
@@ -205,17 +190,16 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // A bad recording is refused before a display is looked for, so no window ever opens.
     std::optional<replay::SharedPlay> watched, raced;
     if ((line.watch && !readSharedPlayInto(*line.watch, watched)) ||
-        (line.challenge &&
-         !readSharedPlayInto(*line.challenge == "-" ? "/dev/stdin" : *line.challenge, raced))) {
+        (line.challenge && !readSharedPlayInto(*line.challenge, raced))) {
         return 2;
     }
-    const auto platform = forms::qt::choosePlatform(
-        line.platform, line.display, forms::qt::machineProbes(line.platformPluginPath));
-    if (const auto* missing = std::get_if<forms::qt::MissingDisplay>(&platform)) {
+    const auto platform =
+        choosePlatform(line.platform, line.display, machineProbes(line.platformPluginPath));
+    if (const auto* missing = std::get_if<MissingDisplay>(&platform)) {
         std::cerr << "lapkor: " << missing->what << '\n';
         return 1;
     }
-    const auto& [chosenPlatform, notice] = std::get<forms::qt::ChosenPlatform>(platform);
+    const auto& [chosenPlatform, notice] = std::get<ChosenPlatform>(platform);
     if (!notice.empty()) {
         std::cerr << "lapkor: " << notice << '\n';
     }
@@ -229,8 +213,8 @@ int runLapkor(int argc, char* argv[], const forms::Clock& clock, const BeforeSho
     // Read by Qt as it connects; the window's size is the design's.
     const char* display = line.display ? line.display->c_str() : std::getenv("DISPLAY");
     const forms::drawing::Size client = forms::drawing::clientSize(window::kLapkor);
-    if (forms::qt::framesInRequests(chosen, display != nullptr ? display : "", client.width,
-                                    client.height, qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
+    if (framesInRequests(chosen, display != nullptr ? display : "", client.width, client.height,
+                         qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
     std::optional<QApplication> application;

@@ -33,7 +33,15 @@ std::string shown(const std::string& path) {
 std::string reasonForOpen(int error, const std::string& path) {
     struct stat file {};
     const bool fifo = ::stat(path.c_str(), &file) == 0 && S_ISFIFO(file.st_mode);
-    return error == ENXIO && fifo ? "a FIFO that no program reads" : std::strerror(error);
+    if (error == ENXIO && fifo) {
+        return "a FIFO that no program reads";
+    }
+    // Not there to the system call, though the name is: a link to what does not exist (or is
+    // in a folder that does not) says so, rather than that the file is missing.
+    if (error == ENOENT && ::lstat(path.c_str(), &file) == 0 && S_ISLNK(file.st_mode)) {
+        return "a dangling symbolic link";
+    }
+    return std::strerror(error);
 }
 
 // Held for as long as the file is open, so that a second game on the same file is refused

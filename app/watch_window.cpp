@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "files/file_start.h"
 #include "files/input_file.h"
 #include "forms/qt/event_loop.h"
 #include "forms/qt/form_window.h"
@@ -27,6 +28,7 @@
 #include "replay/playback.h"
 #include "replay/scripted_play.h"
 #include "unwaited_write.h"
+#include "window/lapkor_design.h"
 
 namespace app {
 
@@ -57,11 +59,13 @@ class SlowReadingNote {
     std::jthread thread_;
 };
 
-// The watching's state beside the design's caption: "Form1 — play.txt — 1/4× — pozastaveno".
+// The watching's state beside the design's caption: "Form1 — play.txt — ¼× — pozastaveno". The
+// slow speeds are the fraction signs the page shows too.
 QString watchTitle(const QString& caption, const QString& file, const replay::Playback& playback) {
     const int speed = playback.speed();
-    const QString times = speed >= 0 ? QString::number(1 << speed)
-                                     : QStringLiteral("1/") + QString::number(1 << -speed);
+    const QString times = speed >= 0    ? QString::number(1 << speed)
+                          : speed == -1 ? QStringLiteral("½")
+                                        : QStringLiteral("¼");
     QString title = caption + QStringLiteral(" — ") + file + QStringLiteral(" — ") + times +
                     QStringLiteral("×");
     if (playback.finished()) {
@@ -90,31 +94,57 @@ class ToldPlayback final : public forms::WakeUps {
 
 }  // namespace
 
-std::variant<replay::Recording, std::string> readRecordingFile(
+std::variant<replay::SharedPlay, std::string> readPlayLink(std::string_view link) {
+    auto read = replay::readSharedLink(window::kLapkor, link);
+    if (const auto* error = std::get_if<replay::LinkError>(&read)) {
+        return "link: " + error->problem;
+    }
+    if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
+        return "link: " + wrong->message();
+    }
+    return std::get<replay::SharedPlay>(std::move(read));
+}
+
+std::variant<replay::SharedPlay, std::string> readPlayFile(
     const std::string& path, const std::function<void(const std::string& note)>& note) {
-    files::InputFile file(path);
+    files::InputFile file =
+        path == "-" ? files::InputFile(files::InputFile::StandardInput{}) : files::InputFile(path);
     if (!file.opened()) {
         return file.problem();
     }
     struct stat status {};
     ::fstat(file.descriptor(), &status);
     try {
-        std::variant<replay::Recording, replay::RecordingError> read;
+        std::variant<replay::SharedPlay, std::string> read;
         {
             // A regular file ends where its size says; a pipe or a terminal, when its writer says.
             std::optional<SlowReadingNote> slow;
             if (!S_ISREG(status.st_mode)) {
                 slow.emplace(note, "reading " + file.shownName() + " to its end");
             }
-            read = replay::readRecording(window::kLapkor, file.stream());
+            // A file may hold a link instead, as one word.
+            files::FileStart start = files::readFileStart(file.stream(), replay::kLongestLinkFile);
+            if (start.ended && replay::isLinkText(start.read)) {
+                read = readPlayLink(start.read);
+            } else {
+                files::RestartedBuffer whole(std::move(start.read), *file.stream().rdbuf());
+                std::istream in(&whole);
+                auto recording = replay::readRecording(window::kLapkor, in);
+                if (auto* wrong = std::get_if<replay::RecordingError>(&recording)) {
+                    read = wrong->message();
+                } else {
+                    read = replay::SharedPlay{std::get<replay::Recording>(std::move(recording)),
+                                              std::nullopt};
+                }
+            }
         }
         if (const std::string problem = file.problem(); !problem.empty()) {
             return problem;
         }
-        if (const auto* wrong = std::get_if<replay::RecordingError>(&read)) {
-            return file.shownName() + ": " + wrong->message();
+        if (const auto* wrong = std::get_if<std::string>(&read)) {
+            return file.shownName() + ": " + *wrong;
         }
-        return std::get<replay::Recording>(std::move(read));
+        return read;
     } catch (const std::bad_alloc&) {
         return file.shownName() + ": not enough memory to read it";
     }
@@ -130,8 +160,9 @@ int watchInWindow(replay::Recording recording, const std::string& source, const 
     const QString caption = forms::qt::toQString(play.form.scene().design().window.caption);
     // A link names no file: its play is what it holds.
     const QString file =
-        replay::isLink(source)
-            ? QStringLiteral("odkaz")
+        replay::isLink(source) ? QStringLiteral("odkaz")
+        : source == "-"
+            ? QStringLiteral("standardní vstup")
             : QFileInfo(QFile::decodeName(QByteArray::fromStdString(source))).fileName();
     forms::qt::FormWindow* shown = nullptr;
     const auto retitle = [&] {

@@ -7,20 +7,26 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
 #include "replay/recording.h"
+#include "replay/shared_link.h"
 
 namespace app {
 
-// The recording in the file at `path`, read as the replay reads a script and within the limits
-// of replay::readRecording, or the one line that says what is wrong with it: the first bad
-// line, a named pipe that no program writes to, or too little memory to read it. A pipe or a
-// terminal is read to its end, however long it stays open; when that takes more than a second,
-// `note` is told once what the watch waits for.
-std::variant<replay::Recording, std::string> readRecordingFile(
+// The play a link holds (as replay::isLink spells it, a day's link too), read as a file's is,
+// or what is wrong with it.
+std::variant<replay::SharedPlay, std::string> readPlayLink(std::string_view link);
+
+// The play in the file at `path` (standard input for "-"), or in the link the file holds, read
+// as the replay reads a script and within the limits of replay::readRecording, or the one line
+// that says what is wrong with it: the first bad line, a named pipe that no program writes to,
+// or too little memory to read it. A pipe or a terminal is read to its end, however long it
+// stays open; when that takes more than a second, `note` is told once what the watch waits for.
+std::variant<replay::SharedPlay, std::string> readPlayFile(
     const std::string& path, const std::function<void(const std::string& note)>& note);
 
 // Watches `recording`, read from `source` (a file's name or a link), until the window is closed;

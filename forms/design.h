@@ -73,13 +73,6 @@ struct WindowDesign {
     std::string_view fontFace{};
 };
 
-// The elements are listed in stacking order: an element earlier in the list is drawn in front of
-// a later one.
-struct FormDesign {
-    WindowDesign window;
-    std::span<const ElementDesign> elements;
-};
-
 // Names an element of a known kind by its row in the design table, so that the rules can say
 // `scene[Label5]` and get a label, never a timer.
 template <Kind K>
@@ -89,5 +82,26 @@ struct ElementId {
 using LabelId = ElementId<Kind::Label>;
 using ImageId = ElementId<Kind::Image>;
 using TimerId = ElementId<Kind::Timer>;
+
+// What the window tells a player who does not see it, through a screen reader: the painted
+// window has no elements of its own for one to read.
+struct ReadOutDesign {
+    // The lines of text to read, each the captions of its labels side by side.
+    std::span<const std::span<const LabelId>> lines{};
+    // Labels said aloud whenever they appear, and read only while they are shown.
+    std::span<const LabelId> alerts{};
+    // The picture that stands for the rest of the window: its name, what it shows, and where.
+    std::string_view pictureName{};
+    std::string_view pictureDescription{};
+    Twips pictureLeft = 0, pictureTop = 0, pictureWidth = 0, pictureHeight = 0;
+};
+
+// The elements are listed in stacking order: an element earlier in the list is drawn in front of
+// a later one.
+struct FormDesign {
+    WindowDesign window;
+    std::span<const ElementDesign> elements;
+    ReadOutDesign readOut{};
+};
 
 }  // namespace forms

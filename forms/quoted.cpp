@@ -59,13 +59,25 @@ constexpr std::pair<char32_t, char32_t> kInvisible[] = {
     {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB}, {0x1D173, 0x1D17A}, {0xE0000, 0xE007F}, {0xE0100, 0xE01EF},
 };
 
-bool invisible(char32_t point) {
-    for (const auto& [first, last] : kInvisible) {
+// The blocks of the scripts written right to left (Hebrew, Arabic, Syriac, Thaana, N'Ko and on,
+// their presentation forms, the historic ones past U+10800, Adlam), which a terminal that sets
+// text in both directions reorders, and the message's words with them.
+constexpr std::pair<char32_t, char32_t> kRightToLeft[] = {
+    {0x0590, 0x08FF}, {0xFB1D, 0xFDFF}, {0xFE70, 0xFEFE}, {0x10800, 0x10FFF}, {0x1E800, 0x1EFFF},
+};
+
+template <std::size_t N>
+bool within(const std::pair<char32_t, char32_t> (&ranges)[N], char32_t point) {
+    for (const auto& [first, last] : ranges) {
         if (point >= first && point <= last) {
             return true;
         }
     }
     return false;
+}
+
+bool escaped(char32_t point) {
+    return within(kInvisible, point) || within(kRightToLeft, point);
 }
 
 }  // namespace
@@ -91,7 +103,7 @@ std::string quotedWord(std::string_view word, std::size_t shown) {
             text += "\\x" + hex(byte, 2);
             ++at;
         } else {
-            if (invisible(point)) {
+            if (escaped(point)) {
                 text += "\\u{" + hex(static_cast<unsigned>(point), 4) + "}";
             } else {
                 text += word.substr(at, length);

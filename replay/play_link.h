@@ -15,6 +15,7 @@
 
 #include "forms/design.h"
 #include "replay/recording.h"
+#include "replay/script_reader.h"
 
 namespace replay {
 
@@ -29,18 +30,27 @@ struct LinkError {
         Foreign,
         // A form of link this build does not know, from a later one.
         Newer,
-        // Cut short, or a character changed.
+        // Cut short, a character changed, or made to claim more than a link of its length holds.
         Damaged,
-        // It claims a recording longer than kLongestLinkText.
+        // It claims a recording longer than kLongestLinkText, or is longer than any play's link.
         TooLong,
     };
     Kind kind;
     std::string problem;
 };
 
-// Whether a command-line argument names a link rather than a file: it starts with "http://",
-// "https://" or '#'.
+// Whether a command-line argument names a link rather than a file: with the blanks a paste adds
+// around it, it starts with '#', with "http://" or "https://" in any case, or with a host and
+// a path before its '#' ("example.org/lapkor/#L1..."). "./#L1..." is a file.
 bool isLink(std::string_view argument);
+
+// Whether a file's text is a link rather than a recording: one word (a recording's lines have
+// several) that is a link, or a fragment without its '#' ("L1...").
+bool isLinkText(std::string_view text);
+
+// The most a file holding a link may hold, as much as a line of a recording: nearly three times
+// the link of the longest play a recording holds.
+inline constexpr std::size_t kLongestLinkFile = kLongestScriptLine;
 
 // The fragment (without its '#') for the recording `recording`, whose timers are the form of
 // `design`'s.
@@ -49,12 +59,15 @@ std::string encodeLink(const forms::FormDesign& design, const Recording& recordi
 std::variant<std::string, RecordingError> encodeLink(const forms::FormDesign& design,
                                                      std::string_view recordingText);
 
-// The link of records and draws made by hand, of the form's binary form (see play_link.cpp),
+// The link of records and draws made by hand, of the form's binary form (docs/link-format.md),
 // claiming a text of `textLength` bytes: what a damaged or forged link would hold.
 std::string linkOfRecords(std::size_t textLength, const std::vector<std::uint8_t>& records,
                           const std::vector<std::uint8_t>& draws);
 
-// The recording's text in a whole link, a fragment with its '#', or one without.
+// The recording's text in a whole link, a fragment with its '#', or one without, each as
+// isLink takes it. It costs no more than the link's length allows: a link claiming more text
+// (and with it, more events) than one of its length can hold is refused before anything is
+// made for it.
 std::variant<std::string, LinkError> decodeLink(const forms::FormDesign& design,
                                                 std::string_view link);
 

@@ -1,20 +1,10 @@
 #include "replay/recorder.h"
 
-#include "forms/decimal.h"
-#include "replay/recording.h"
-#include "replay/script_line.h"
+#include "replay/event_lines.h"
 
 #include <utility>
 
 namespace replay {
-
-namespace {
-
-void appendDraw(std::string& lines, double draw) {
-    lines += "random " + forms::writeDecimal(draw) + '\n';
-}
-
-}  // namespace
 
 double DrawLog::next() {
     const double draw = random_.next();
@@ -33,32 +23,28 @@ Recorder::Recorder(forms::FormEvents& events, DrawLog& random, const forms::Scen
 void Recorder::Load() {
     const forms::Millis time = scene_.timers().now();
     events_.Load();
-    write(time, "load");
+    write(time, script::Load{});
 }
 
 void Recorder::KeyPress(std::int16_t keyAscii) {
     const forms::Millis time = scene_.timers().now();
     events_.KeyPress(keyAscii);
-    write(time, "key " + std::to_string(keyAscii));
+    write(time, script::Key{keyAscii});
 }
 
 void Recorder::Timer(forms::TimerId timer) {
     const forms::Millis time = scene_.timers().now();
     events_.Timer(timer);
-    write(time, timerCommand(scene_.design(), timer));
+    write(time, script::Tick{timer});
 }
 
-void Recorder::write(forms::Millis time, std::string_view event) {
+void Recorder::write(forms::Millis time, const RecordedEvent::Event& event) {
     const std::vector<double> draws = random_.takeDraws();
     if (stopped_) {
         return;
     }
-    std::string lines = timeComment(time) + '\n';
-    for (const double draw : draws) {
-        appendDraw(lines, draw);
-    }
-    lines += event;
-    lines += '\n';
+    std::string lines;
+    appendEventLines(lines, time, draws, eventCommand(scene_.design(), event));
     if (const auto problem = sink_.append(lines)) {
         stopped_ = true;
         failed_(*problem);

@@ -14,6 +14,7 @@
 #include "forms/form.h"
 #include "forms/scene.h"
 #include "forms/services.h"
+#include "replay/recording.h"
 
 namespace replay {
 
@@ -55,7 +56,7 @@ class Recorder final : public forms::FormEvents {
 
   private:
     // Writes the clock as a comment, the draws of the event just handled, then the event.
-    void write(forms::Millis time, std::string_view event);
+    void write(forms::Millis time, const RecordedEvent::Event& event);
 
     forms::FormEvents& events_;
     DrawLog& random_;

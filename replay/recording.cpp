@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kTimeStart = "# ";
 constexpr std::string_view kTimeEnd = " ms";
-// Some 35 years of play: a later time is a comment like any other, so that the watching's
-// arithmetic on times can never overflow.
-constexpr forms::Millis kLatestTime = forms::Millis{1} << 40;
 
 // The time a line's comment gives, if it is a time comment.
 std::optional<forms::Millis> timeOf(std::string_view line) {
@@ -36,7 +33,7 @@ std::optional<forms::Millis> timeOf(std::string_view line) {
     forms::Millis time = 0;
     const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), time);
     if (error != std::errc{} || end != line.data() + line.size() || time < 0 ||
-        time > kLatestTime) {
+        time > RecordedEvent::kLatestTime) {
         return std::nullopt;
     }
     return time;

@@ -20,7 +20,8 @@ namespace replay {
 
 // 24 bytes an event, as a nine-hour play has more than a million of them.
 struct RecordedEvent {
-    std::variant<script::Load, script::Key, script::Tick> event;
+    using Event = std::variant<script::Load, script::Key, script::Tick>;
+    Event event;
     // Its draws are the recording's draws from the previous event's `drawsEnd` up to its own.
     std::uint32_t drawsEnd = 0;
     // The line of the file it is on.
@@ -30,6 +31,9 @@ struct RecordedEvent {
     forms::Millis time = kNoTime;
 
     static constexpr forms::Millis kNoTime = -1;
+    // Some 35 years of play: a later time is a comment like any other, so that the watching's
+    // arithmetic on times can never overflow.
+    static constexpr forms::Millis kLatestTime = forms::Millis{1} << 40;
 };
 
 struct Recording {

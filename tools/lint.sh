@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that every C++ file is formatted as .clang-format says and that shellcheck finds no
-# warning in any shell script. Changes nothing; exits with 1 on any finding. Runs in seconds, so
+# Checks that every C++ file is formatted as .clang-format says, that shellcheck finds no
+# warning in any shell script and that pyflakes finds nothing in any Python script. Changes nothing; exits with 1 on any finding. Runs in seconds, so
 # tools/test.sh runs it before the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,11 +21,12 @@ for file in "${listed[@]}"; do
     [ -f "$file" ] && files+=("$file")
 done
 
-sources=() scripts=()
+sources=() scripts=() pythons=()
 for file in "${files[@]}"; do
     case $file in
     *.cpp | *.h) sources+=("$file") ;;
     *.sh) scripts+=("$file") ;;
+    *.py) pythons+=("$file") ;;
     esac
 done
 # Scripts without the .sh ending (.ci/run) are known by their first line.
@@ -41,6 +42,8 @@ clang-format --dry-run -Werror "${sources[@]}" || status=1
 echo "== lint: $(shellcheck --version | sed -n 's/^version: /shellcheck /p') on" \
     "${#scripts[@]} shell scripts"
 shellcheck -x -S warning "${scripts[@]}" || status=1
+echo "== lint: pyflakes $(pyflakes3 --version | cut -d' ' -f1) on ${#pythons[@]} Python scripts"
+pyflakes3 "${pythons[@]}" || status=1
 if [ "$status" -eq 0 ]; then
     echo "== lint: clean"
 else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in the browser: installs what is missing, builds the page into build/web/site and
-# serves it on http://127.0.0.1:8000/. --port N serves on another port (0: any free one),
-# --build only builds.
+# serves it through Debian's nginx (web/server/serve.mjs, its configuration in web/server, its
+# logs in build/web/server/PORT) on http://127.0.0.1:8000/ until Ctrl+C. --port N serves on
+# another port (0: any free one), --build only builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,4 +36,4 @@ emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAPKOR_WIN
 cmake --build build/web
 
 $serve || exit 0
-exec python3 tools/serve.py "$port" build/web/site
+exec node web/server/serve.mjs "$port" build/web/site build/web/server

@@ -8,7 +8,8 @@
 /* exported makeLapkorChallenges */
 function makeLapkorChallenges() {
     const element = (id) => document.getElementById(id);
-    // The buttons never take the focus, so that the game's keys go on reaching the window.
+    // A press of a button with a pointer leaves the focus where it was; the keyboard reaches
+    // them all, and the game's keys go on reaching the game whatever has the focus.
     const button = (id, click) => {
         element(id).addEventListener("pointerdown", (event) => event.preventDefault());
         element(id).addEventListener("click", click);

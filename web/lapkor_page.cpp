@@ -2,8 +2,9 @@
 // module once the font and the pictures are loaded; main raises Load, whose box opens, and
 // returns, leaving the play to the browser's events. Every play is recorded in memory as it
 // goes, for the page to save as a file or share as a link; a recording opened on the page, or
-// the link the page was opened with, is watched in the play's place, in the same window, and
-// can be raced: a new play on its drops, its catcher beside the player's as a ghost.
+// the link the page was opened with or is sent to while open, is watched in the play's place,
+// in the same window, and can be raced: a new play on its drops, its catcher beside the
+// player's as a ghost.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,6 +133,8 @@ struct Play {
     page::MemorySink recording;
     replay::LivePlay live;
     std::optional<PanelAnnouncer> announcer;
+    // Its box has been closed: the player is playing it.
+    bool begun = false;
     // The shared play until the race starts, and then the race.
     std::optional<replay::Recording> raced;
     std::optional<replay::Race> race;
@@ -167,7 +170,8 @@ struct Game {
         : files({.save = [this] { return play ? std::string_view(play->recording.text()) : ""; },
                  .share = [this] { return shared(); },
                  .watch = [this](const std::string& text) { watch(text); },
-                 .choosing = [this](bool choosing) { page.standStill(choosing); }}),
+                 .choosing = [this](bool choosing) { page.standStill(choosing); },
+                 .follow = [this](const std::string& link) { follow(link); }}),
           challenges({.race = [this] { raceWatched(); },
                       .day = [this] { start(std::nullopt, forms::today()); }}) {}
 
@@ -175,22 +179,50 @@ struct Game {
     // as if opened plainly.
     void open() {
         const std::string link = files.pageLink();
-        if (link.empty()) {
+        auto shared = link.empty() ? std::nullopt : readLink(link);
+        if (shared) {
+            watchLinked(std::move(*shared));
+        } else {
             start();
+        }
+    }
+
+    // The open page sent to a link watches it as if opened with it, but a bad link is refused
+    // and what is shown goes on. A play under way is left only if the player agrees, which
+    // they are asked with the play standing still; one that is to be kept can be saved first.
+    void follow(const std::string& link) {
+        auto shared = readLink(link);
+        if (!shared) {
             return;
         }
+        if (play && play->begun) {
+            page.standStill(true);
+            const bool agreed = files.askToWatch();
+            page.standStill(false);
+            if (!agreed) {
+                return;
+            }
+        }
+        watchLinked(std::move(*shared));
+    }
+
+    // The play a link holds, a day's too; a bad one is refused, saying why.
+    std::optional<replay::SharedPlay> readLink(const std::string& link) {
         auto read = replay::readSharedLink(window::kLapkor, link);
         if (const auto* error = std::get_if<replay::LinkError>(&read)) {
             files.refuseLink(*error);
-            start();
-            return;
+            return std::nullopt;
         }
         if (const auto* error = std::get_if<replay::RecordingError>(&read)) {
             files.refuseLink(*error);
-            start();
-            return;
+            return std::nullopt;
         }
-        watch(std::get<replay::SharedPlay>(std::move(read)));
+        return std::get<replay::SharedPlay>(std::move(read));
+    }
+
+    // A linked play is watched, with the offer to race it.
+    void watchLinked(replay::SharedPlay shared) {
+        watch(std::move(shared));
         challenges.offerRace(true);
     }
 
@@ -215,6 +247,7 @@ struct Game {
     // The play starts once its box is closed, and its race with it; from then on it can be
     // saved.
     void begin() {
+        play->begun = true;
         if (play->raced) {
             startRace();
         }

@@ -2,20 +2,28 @@
 // `page.recordings`, made by web/watch.js.
 mergeInto(LibraryManager.library, {
     // void lapkor_connect_recordings(PageCallback save, PageCallback share, PageCallback opened,
-    //                                PageCallback choosing, void* files, int slowest,
-    //                                int fastest)
+    //                                PageCallback choosing, PageCallback linked, void* files,
+    //                                int slowest, int fastest)
     // The buttons work from now on: `save` is called with the files when the player saves the
     // play, `share` when they share it, `opened` with the length of a file opened to watch,
-    // `choosing` with 1 when the file chooser opens and 0 when it closes. The watching's
+    // `choosing` with 1 when the file chooser opens and 0 when it closes, `linked` when the
+    // open page is sent to a link of its own (the page link from then on). The watching's
     // speeds, as powers of two, run from `slowest` to `fastest`.
     lapkor_connect_recordings__deps: ["$lapkorCall"],
-    lapkor_connect_recordings: function(save, share, opened, choosing, files, slowest, fastest) {
+    lapkor_connect_recordings: function(save, share, opened, choosing, linked, files, slowest,
+                                        fastest) {
         Module["page"]["recordings"].connect({
             save: () => lapkorCall(save, files, 0),
             share: () => lapkorCall(share, files, 0),
             opened: (length) => lapkorCall(opened, files, length),
             choosing: (open) => lapkorCall(choosing, files, open ? 1 : 0),
+            linked: () => lapkorCall(linked, files, 0),
         }, {slowest, fastest});
+    },
+    // int lapkor_ask_to_watch()
+    // 1 where the player agrees to leave the play under way for the link they have opened.
+    lapkor_ask_to_watch: function() {
+        return Module["page"]["recordings"].askToWatch() ? 1 : 0;
     },
     // void lapkor_offer_saving()
     lapkor_offer_saving: function() {
@@ -30,7 +38,7 @@ mergeInto(LibraryManager.library, {
         Module["page"]["recordings"].share(UTF8ToString(fragment), UTF8ToString(text));
     },
     // int lapkor_page_link_length()
-    // The bytes of the fragment the page was opened with: its characters are all ASCII, or it
+    // The bytes of the fragment the page was opened with (or sent to since): its characters are all ASCII, or it
     // is no link of a play and is refused as one.
     lapkor_page_link_length: function() {
         return lengthBytesUTF8(Module["page"]["recordings"].pageLink());

@@ -11,7 +11,9 @@
 extern "C" {
 void lapkor_connect_recordings(forms::web::PageCallback save, forms::web::PageCallback share,
                                forms::web::PageCallback opened, forms::web::PageCallback choosing,
-                               void* files, int slowest, int fastest);
+                               forms::web::PageCallback linked, void* files, int slowest,
+                               int fastest);
+int lapkor_ask_to_watch();
 void lapkor_share_link(const char* fragment, const char* text);
 int lapkor_page_link_length();
 void lapkor_take_page_link(char* into);
@@ -73,8 +75,9 @@ std::optional<std::string> notText(const std::string& bytes) {
 
 RecordingFiles::RecordingFiles(Actions actions) : actions_(std::move(actions)) {
     lapkor_connect_recordings(&RecordingFiles::save, &RecordingFiles::share,
-                              &RecordingFiles::opened, &RecordingFiles::choosing, this,
-                              replay::PlaybackClock::kSlowest, replay::PlaybackClock::kFastest);
+                              &RecordingFiles::opened, &RecordingFiles::choosing,
+                              &RecordingFiles::linked, this, replay::PlaybackClock::kSlowest,
+                              replay::PlaybackClock::kFastest);
 }
 
 void RecordingFiles::offerSaving() {
@@ -89,6 +92,10 @@ std::string RecordingFiles::pageLink() const {
     std::string link(static_cast<std::size_t>(lapkor_page_link_length()), '\0');
     lapkor_take_page_link(link.data());
     return link;
+}
+
+bool RecordingFiles::askToWatch() {
+    return lapkor_ask_to_watch() != 0;
 }
 
 void RecordingFiles::refuseLink(const replay::LinkError& error) {
@@ -135,6 +142,12 @@ int RecordingFiles::opened(void* files, int length) {
 
 int RecordingFiles::choosing(void* files, int open) {
     static_cast<RecordingFiles*>(files)->actions_.choosing(open != 0);
+    return 0;
+}
+
+int RecordingFiles::linked(void* files, int) {
+    auto& self = *static_cast<RecordingFiles*>(files);
+    self.actions_.follow(self.pageLink());
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // The page's buttons for recordings and the controls of a recording being watched, in
 // web/watch.js: saving the play as a text file, sharing it as a link, and opening a file (a file
 // picker, or a file dropped on the page) or the page's own link to watch. The files are read
-// and written by the browser alone.
+// and written by the browser alone. A link the open page is sent to is watched as well.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,13 @@ class RecordingFiles {
     };
     // `save` gives the play's recording so far, `share` it as a link; `watch` is handed an
     // opened file's text; `choosing` is told when the file chooser opens (true) and closes
-    // (false).
+    // (false); `follow` is handed the link the open page has been sent to.
     struct Actions {
         std::function<std::string_view()> save;
         std::function<Shared()> share;
         std::function<void(const std::string& text)> watch;
         std::function<void(bool choosing)> choosing;
+        std::function<void(const std::string& link)> follow;
     };
     explicit RecordingFiles(Actions actions);
     RecordingFiles(const RecordingFiles&) = delete;
@@ -41,6 +42,8 @@ class RecordingFiles {
     void refuse(const replay::RecordingError& error);
     // The fragment the page was opened with (without its '#'), or nothing.
     std::string pageLink() const;
+    // Whether the player agrees to leave the play under way for the link they have opened.
+    bool askToWatch();
     // Says in the page what is wrong with the link it was opened with.
     void refuseLink(const replay::LinkError& error);
     // The same for a link that decoded to no recording.
@@ -56,6 +59,8 @@ class RecordingFiles {
     static int share(void* files, int);
     static int opened(void* files, int length);
     static int choosing(void* files, int open);
+    // A PageCallback: the page has been sent to a link of its own (pageLink() now).
+    static int linked(void* files, int);
 
     Actions actions_;
 };

@@ -1,7 +1,7 @@
 "use strict";
 // The page's recordings: "Uložit záznam" saves the play so far as a text file, "Sdílet" shares
 // it as a link to this page whose fragment holds the play, "Přehrát záznam" (or a file dropped
-// on the page) opens one to watch, as does the page opened with such a link, and the watching's
+// on the page) opens one to watch, as does the page opened or sent to such a link, and the watching's
 // own controls pause it and change its speed, for a touch screen as for a keyboard. page.js
 // hands what this makes to the module as `page.recordings`, and the module connects to it once
 // it runs; the file is read and written by the browser and sent nowhere, and the link goes only
@@ -17,8 +17,9 @@ function makeLapkorRecordings() {
     let actions = null;
     let opened = null;
     let openedName = "";
-    // The play the page was opened with, if any: read once, as the module asks after start-up.
-    const pageLink = location.hash.slice(1);
+    // The play the page was opened with, if any, as the module asks after start-up; the one it
+    // has been sent to since, once the module is told.
+    let pageLink = location.hash.slice(1);
     // A new play is one's own: the page loaded afresh without the link (this runs before
     // page.js's reload).
     element("new-play").addEventListener("click", () => {
@@ -28,12 +29,27 @@ function makeLapkorRecordings() {
     });
 
     // The player reads the page's Czech; the replay's own words for what is wrong are kept
-    // beside it, for whoever looks closer at the note.
+    // beside it, for whoever looks closer at the note. A problem stays until the next note; a
+    // notice of what went well, said politely, goes by itself after `noticeMs` (0: stays).
+    const noticeMs = 6000;
+    let noticeTimer = 0;
+    const note = (id, text) => {
+        const shown = element(id);
+        shown.textContent = text;
+        shown.hidden = text === "";
+    };
     const say = (text, detail = "") => {
-        const problem = element("recording-problem");
-        problem.textContent = text;
-        problem.title = detail;
-        problem.hidden = text === "";
+        clearTimeout(noticeTimer);
+        note("recording-notice", "");
+        note("recording-problem", text);
+        element("recording-problem").title = detail;
+    };
+    const tell = (text, lasting = noticeMs) => {
+        say("");
+        note("recording-notice", text);
+        if (lasting > 0) {
+            noticeTimer = setTimeout(() => note("recording-notice", ""), lasting);
+        }
     };
     const open = async (file) => {
         if (!actions || !file || element("box").open) {
@@ -48,8 +64,8 @@ function makeLapkorRecordings() {
         say("");
         actions.opened(opened.length);
     };
-    // The buttons never take the focus, so that Space and the game's keys go on reaching the
-    // window rather than pressing a button.
+    // A press of a button with a pointer leaves the focus where it was; the keyboard reaches
+    // them all, and the game's keys go on reaching the game whatever has the focus.
     const button = (id, click) => {
         element(id).addEventListener("pointerdown", (event) => event.preventDefault());
         element(id).addEventListener("click", click);
@@ -60,9 +76,20 @@ function makeLapkorRecordings() {
         const field = element("share-link");
         field.value = url;
         field.hidden = false;
+        field.focus();
         field.select();
-        say("Odkaz na záznam hry si zkopírujte z pole vedle.");
+        tell("Odkaz na záznam hry si zkopírujte z pole vedle.", 0);
     };
+    // Once a control the focus is on has gone or no longer acts, the focus goes on to the
+    // first of `next` that acts; so too after "Přehrát záznam" (`after`) has opened a recording.
+    const passFocus = (had, next, after = null) => {
+        const gone = had instanceof HTMLElement && had.closest("#actions") &&
+            (had.disabled || !had.checkVisibility());
+        if (gone || (after !== null && had === element(after))) {
+            next.map(element).find((control) => !control.disabled)?.focus();
+        }
+    };
+    let watchingShown = false;
     // What is wrong with the link the page was opened with, by LinkError::Kind.
     const linkProblems = [
         "Odkaz neobsahuje záznam hry.",
@@ -110,6 +137,20 @@ function makeLapkorRecordings() {
                 open(event.dataTransfer.files[0]);
             });
             element("recording-problem").addEventListener("click", () => say(""));
+            // A link pasted into the address of the open page is watched as if opened with it;
+            // the page still at its box is opened with it anew, as nothing has been played.
+            addEventListener("hashchange", () => {
+                if (location.hash.length <= 1) {
+                    return;
+                }
+                if (element("box").open) {
+                    location.reload();
+                    return;
+                }
+                pageLink = location.hash.slice(1);
+                say("");
+                actions.linked();
+            });
             element("watch-recording").disabled = false;
             button("save-recording", () => actions.save());
             button("share-recording", () => actions.share());
@@ -144,7 +185,7 @@ function makeLapkorRecordings() {
             if (navigator.clipboard && typeof navigator.clipboard.writeText === "function") {
                 try {
                     await navigator.clipboard.writeText(url);
-                    say("Odkaz je zkopírován do schránky.");
+                    tell("Odkaz je zkopírován do schránky.");
                     return;
                 } catch {
                     // Not allowed here: shown instead.
@@ -154,6 +195,16 @@ function makeLapkorRecordings() {
         },
         pageLink() {
             return pageLink;
+        },
+        // Asked while the play stands still; a play kept is one's own again, without the link.
+        askToWatch() {
+            const agreed = confirm("Přehrát záznam z odkazu? Hra, kterou hrajete, tím skončí. " +
+                                   "Chcete-li si ji nechat, zvolte Zrušit a uložte ji tlačítkem " +
+                                   "„Uložit záznam“.");
+            if (!agreed) {
+                history.replaceState(null, "", location.pathname + location.search);
+            }
+            return agreed;
         },
         refuseLink(kind, line, problem) {
             say(line > 0 ? `Odkaz na záznam je poškozený: chyba na řádku ${line}.`
@@ -184,6 +235,7 @@ function makeLapkorRecordings() {
             element("new-play").click();
         },
         showWatching({paused, speed, line, finished}) {
+            const had = document.activeElement;
             element("save-recording").hidden = true;
             element("share-recording").hidden = true;
             element("share-link").hidden = true;
@@ -199,6 +251,8 @@ function makeLapkorRecordings() {
             element("watch-status").textContent =
                 finished ? `Konec záznamu (řádek ${line})` :
                 paused ? `Pozastaveno na řádku ${line}` : "Přehrává se záznam";
+            passFocus(had, ["watch-pause", "watch-stop"], watchingShown ? null : "watch-recording");
+            watchingShown = true;
         },
     };
 }

@@ -163,16 +163,6 @@ inline constexpr std::array<ElementDesign, 31> kElements = {
                   .indexed = true},
 };
 
-inline constexpr forms::FormDesign kLapkor{
-    .window = {.caption = "Form1",
-               .clientWidth = 11925,
-               .clientHeight = 6600,
-               .backColour = kDarkGreen,
-               .icon = "lapkor.ico",
-               .fontFace = "MS Sans Serif"},
-    .elements = kElements,
-};
-
 namespace detail {
 
 constexpr std::uint8_t rowOf(std::string_view name, Kind kind) {
@@ -208,5 +198,41 @@ LAPKOR_ELEMENT(ImageId, Image3, Image)
 LAPKOR_ELEMENT(TimerId, Timer1, Timer)
 LAPKOR_ELEMENT(TimerId, Timer2, Timer)
 #undef LAPKOR_ELEMENT
+
+namespace detail {
+
+// The panel's readings, each with its heading: "skóre : 12", "level : 2",
+// "odkryl jsi : 20 % obrázku".
+inline constexpr std::array<forms::LabelId, 2> kScoreLine{Label3, Label1};
+inline constexpr std::array<forms::LabelId, 2> kLevelLine{Label4, Label5};
+inline constexpr std::array<forms::LabelId, 3> kShareLine{Label14, Label15, Label16};
+inline constexpr std::array<std::span<const forms::LabelId>, 3> kReadLines{kScoreLine, kLevelLine,
+                                                                           kShareLine};
+// The banners, front to back: "PAUZA", "WELL DONE", "GAME OVER".
+inline constexpr std::array<forms::LabelId, 3> kBanners{Label24, Label13, Label2};
+
+}  // namespace detail
+
+inline constexpr forms::FormDesign kLapkor{
+    .window = {.caption = "Form1",
+               .clientWidth = 11925,
+               .clientHeight = 6600,
+               .backColour = kDarkGreen,
+               .icon = "lapkor.ico",
+               .fontFace = "MS Sans Serif"},
+    .elements = kElements,
+    // The play field, from the window's left edge to its right border line (`Label6`).
+    .readOut = {.lines = detail::kReadLines,
+                .alerts = detail::kBanners,
+                .pictureName = "Hrací pole",
+                .pictureDescription =
+                    "Shora padají pulitry a dole je lapač, kterým je chytáte: klávesa 4 ho posouvá "
+                    "doleva, 6 doprava. Klávesa p hru pozastaví a ukáže odkrytou část obrázku, "
+                    "klávesa o pauzu ukončí.",
+                .pictureLeft = 0,
+                .pictureTop = 0,
+                .pictureWidth = 6375,
+                .pictureHeight = 6600},
+};
 
 }  // namespace window

@@ -70,6 +70,13 @@ InputFile::InputFile(std::string_view name)
     }
 }
 
+InputFile::InputFile(StandardInput)
+    : shown_("standard input"),
+      fd_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)),
+      openError_(fd_ < 0 ? errno : 0),
+      buffer_(fd_),
+      stream_(opened() ? &buffer_ : nullptr) {}
+
 InputFile::~InputFile() {
     if (opened()) {
         ::close(fd_);

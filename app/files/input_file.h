@@ -15,6 +15,9 @@ namespace files {
 class InputFile {
   public:
     explicit InputFile(std::string_view name);
+    // The program's standard input, named so in messages, and left open.
+    struct StandardInput {};
+    explicit InputFile(StandardInput);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;

@@ -7,8 +7,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "files/descriptor_buffer.h"
+#include "files/file_start.h"
 #include "files/input_file.h"
 #include "forms/day_random.h"
 #include "forms/quoted.h"
@@ -27,20 +30,22 @@ constexpr std::string_view kName = "lapkor-replay";
 
 constexpr std::string_view kHelp =
     "Usage: lapkor-replay [SCRIPT]\n"
-    "  or:  lapkor-replay --link LINK\n"
+    "  or:  lapkor-replay --link LINK|FILE|-\n"
     "  or:  lapkor-replay --day YYYY-MM-DD [SCRIPT]\n"
-    "  or:  lapkor-replay --challenge LINK [SCRIPT]\n"
+    "  or:  lapkor-replay --challenge LINK|FILE|- [SCRIPT]\n"
     "Plays a script of the game's events without a display, one command a line, and writes\n"
     "the scene as JSON wherever the script says dump. Reads SCRIPT, or standard input when\n"
     "SCRIPT is missing or -.\n"
     "\n"
     "Options:\n"
     "  --link LINK    Play the play in LINK, shared from the game's page (the whole link or\n"
-    "                 its fragment, #L1...), and dump the scene at its end.\n"
+    "                 its fragment, #L1...), and dump the scene at its end. Any other\n"
+    "                 argument is a file that holds the link; - is standard input.\n"
     "  --day DATE     Draw the numbers the script does not give from the challenge of that\n"
     "                 day (UTC), as the game's \"Výzva dne\" does, until a seed command.\n"
     "  --challenge LINK  Draw the numbers the script does not give from the draws of the\n"
     "                 play in LINK first, as a race against it does, until a seed command.\n"
+    "                 LINK is read as --link reads it.\n"
     "  -h, --help     Show this help and exit.\n"
     "  -v, --version  Show the version and exit.\n";
 
@@ -70,7 +75,6 @@ int written(std::ostream& out, std::ostream& err) {
 }
 
 // Plays the script in `in`, named `name` in messages, and says which stream failed, if one did.
-// Numbers it does not give come from the challenge of `day`, where one is given.
 // Numbers it does not give come from the challenge of `day`, or first from `raced`'s draws,
 // where one is given.
 int play(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err,
@@ -130,6 +134,36 @@ int playLink(std::string_view link, std::ostream& out, std::ostream& err) {
     return play(in, "the link", out, err);
 }
 
+// The link that `held` holds, named `name` in messages, or the status of its refusal.
+std::variant<std::string, int> linkHeldIn(std::istream& held, const std::string& name,
+                                          std::ostream& err) {
+    files::FileStart start = files::readFileStart(held, replay::kLongestLinkFile + 1);
+    if (errorOf(held) != 0) {
+        return refuse(err, "cannot read " + name + ": " + reason(held));
+    }
+    if (!start.ended || start.read.size() > replay::kLongestLinkFile) {
+        return refuse(err, "link: " + name + " holds more than a link");
+    }
+    return std::move(start.read);
+}
+
+// The link `source` gives: itself, or what the file it names holds ("-": `in`), or the status
+// of its refusal.
+std::variant<std::string, int> linkIn(std::string_view source, std::istream& in,
+                                      std::ostream& err) {
+    if (replay::isLink(source) || source.empty()) {
+        return std::string(source);
+    }
+    if (source == "-") {
+        return linkHeldIn(in, "standard input", err);
+    }
+    files::InputFile file(source);
+    if (!file.opened()) {
+        return refuse(err, file.problem());
+    }
+    return linkHeldIn(file.stream(), file.shownName(), err);
+}
+
 }  // namespace
 
 int runReplayProgram(const std::vector<std::string_view>& arguments, std::istream& in,
@@ -187,13 +221,26 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     if ((link && (day || challenge)) || (day && challenge)) {
         return refuse(err, "--link, --day and --challenge each give the draws: one at a time");
     }
+    if (challenge && *challenge == "-" && (!script || *script == "-")) {
+        return refuse(err, "the challenge's link or the script on standard input, not both");
+    }
     std::optional<replay::Recording> raced;
-    if (challenge && !(raced = recordingOfLink(*challenge, err))) {
-        return 2;
+    if (challenge) {
+        const auto held = linkIn(*challenge, in, err);
+        if (const auto* status = std::get_if<int>(&held)) {
+            return *status;
+        }
+        if (!(raced = recordingOfLink(std::get<std::string>(held), err))) {
+            return 2;
+        }
     }
     const replay::Recording* racedPlay = raced ? &*raced : nullptr;
     if (link) {
-        return playLink(*link, out, err);
+        const auto held = linkIn(*link, in, err);
+        if (const auto* status = std::get_if<int>(&held)) {
+            return *status;
+        }
+        return playLink(std::get<std::string>(held), out, err);
     }
     if (!script || *script == "-") {
         return play(in, "standard input", out, err, day, racedPlay);

@@ -1,4 +1,4 @@
-// Replays a play from a script, one command a line (see the README for the commands): the
+// Replays a play from a script, one command a line (docs/manual.md lists the commands): the
 // way to reproduce any play exactly, and the way the scenario tests drive whole plays.
 #pragma once
 

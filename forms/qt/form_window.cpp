@@ -18,7 +18,8 @@ namespace forms::qt {
 FormWindow::FormWindow(drawing::ShownForm shown, const Clock& clock, const Pictures& pictures)
     : shown_(std::move(shown)),
       pictures_(pictures),
-      timers_(shown_.wakeUps(), clock, [this] { afterEvent(); }) {
+      timers_(shown_.wakeUps(), clock, [this] { afterEvent(); }),
+      readOut_(*this, shown_.form().scene()) {
     const FormDesign& design = shown_.form().scene().design();
     setWindowTitle(toQString(design.window.caption));
     setWindowIcon(pictures.icon);
@@ -97,6 +98,7 @@ void FormWindow::afterEvent() {
         // through its event file descriptor and polling again). The handler has ended, so the
         // scene drawn is the one it left.
         repaint(toQRegion(*damage));
+        readOut_.follow();
     }
     timers_.rearm();
 }

@@ -1,6 +1,6 @@
 // The window of a form: shows the scene of what it is given (the play, or a recording being
 // watched), hands it every character typed and runs what it wakes for. It makes no element of
-// its own, so no child ever takes the focus.
+// its own, so no child ever takes the focus; a screen reader reads it through its read-out.
 #pragma once
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include "forms/form.h"
 #include "forms/qt/pictures.h"
 #include "forms/qt/timer_driver.h"
+#include "forms/qt/window_read_out.h"
 
 namespace forms::qt {
 
@@ -33,6 +34,7 @@ class FormWindow final : public QWidget {
     drawing::ShownForm shown_;
     const Pictures& pictures_;
     TimerDriver timers_;
+    WindowReadOut readOut_;
     QMetaObject::Connection screenGeometry_;
     QMetaObject::Connection screenDpi_;
 };

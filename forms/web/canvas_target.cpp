@@ -21,6 +21,7 @@ void lapkor_clip_begin();
 void lapkor_clip_rect(int x, int y, int width, int height);
 void lapkor_clip_end();
 void lapkor_unclip();
+void lapkor_canvas_show();
 }
 
 namespace forms::web {
@@ -44,6 +45,13 @@ CanvasTarget::CanvasTarget(const FormDesign& design, std::function<void()> redra
                                   static_cast<int>(picture.size()), &CanvasTarget::onPictureArrived,
                                   this);
         readPictureSize(row);
+    }
+}
+
+void CanvasTarget::drawnWhole() {
+    if (!shown_) {
+        shown_ = true;
+        lapkor_canvas_show();
     }
 }
 

@@ -46,6 +46,9 @@ class CanvasTarget final : public drawing::Canvas {
     // system clips a paint event.
     void clip(const drawing::Region& region);
     void unclip();
+    // A whole frame is on the backing store: the page shows the canvas from now on (before, it
+    // shows its own background where the blank store would be black).
+    void drawnWhole();
 
     void fillRect(const drawing::Rect& rect, Colour colour) override;
     void drawText(const drawing::Rect& rect, std::string_view text, const drawing::TextFont& font,
@@ -67,6 +70,7 @@ class CanvasTarget final : public drawing::Canvas {
     drawing::Size client_;  // the window's client area, in logical pixels
     drawing::Size device_;
     std::function<void()> redraw_;
+    bool shown_ = false;
 };
 
 }  // namespace forms::web

@@ -30,7 +30,13 @@ mergeInto(LibraryManager.library, {
             ? canvas.transferControlToOffscreen() : canvas;
         canvas["drawingSurface"] = surface;
         lapkorCanvas.surface = surface;
-        lapkorCanvas.context = surface.getContext("2d", {alpha: false});
+        // On the element the canvas is kept in memory, not on the GPU (willReadFrequently):
+        // WebKitGTK 2.50 hands a GPU canvas's frames to its compositor thread, which frees
+        // their textures there, off the thread of the GPU context, and corrupts Skia's resource
+        // cache until a check of it traps and the web process dies (now and then in a whole
+        // play). Few and small drawing calls a step cost the processor little either way.
+        lapkorCanvas.context = surface.getContext("2d",
+                                                  {alpha: false, willReadFrequently: surface === canvas});
         lapkorCanvas.pictures = [];
         lapkorCanvas.ascents = new Map();
         const fit = (deviceWidth, deviceHeight) => {
@@ -168,6 +174,12 @@ mergeInto(LibraryManager.library, {
         lapkorCanvas.context.imageSmoothingEnabled = false;
         lapkorCanvas.context.drawImage(lapkorCanvas.pictures[row], sourceX, sourceY, sourceWidth,
                                        sourceHeight, x, y, width, height);
+    },
+
+    // void lapkor_canvas_show()
+    // The page's style keeps the canvas out of sight until it has a frame (`data-drawn`).
+    lapkor_canvas_show: function() {
+        Module["page"]["canvas"].dataset.drawn = "";
     },
 
     // void lapkor_clip_begin()

@@ -7,17 +7,21 @@ mergeInto(LibraryManager.library, {
     // types); and Escape, which ends the watching of a recording. `typed` gets the character
     // and answers 1 where the browser is to be kept from acting on it.
     //
-    // The touch buttons (`page.touchKeys`, each typing its `data-key`, see below) never take
-    // the focus, so the keyboard goes on reaching the game, and a press never selects, zooms or
-    // opens a menu.
+    // The keys reach the game whatever has the focus on the page, but a Space on a focused
+    // control, which acts the control, as Enter does. A press of a touch button (`page.touchKeys`,
+    // each typing its `data-key`, see below) never moves the focus, nor selects, zooms or opens
+    // a menu.
     lapkor_listen_for_keys__deps: ["$lapkorCall"],
     lapkor_listen_for_keys: function(typed, window) {
         const type = (text) => lapkorCall(typed, window, text.charCodeAt(0)) !== 0;
+        const control = (target) => target instanceof Element &&
+                                    target.closest("button, input, select, textarea, a[href]");
         addEventListener("keydown", (event) => {
             const shortcut = (event.ctrlKey && !event.getModifierState("AltGraph")) ||
                              event.metaKey;
             const key = event.key === "Escape" ? String.fromCharCode(27) : event.key;
-            if (key.length === 1 && !shortcut && !event.isComposing && type(key)) {
+            const acting = key === " " && control(event.target);
+            if (key.length === 1 && !shortcut && !event.isComposing && !acting && type(key)) {
                 event.preventDefault();
             }
         });

@@ -124,6 +124,8 @@ void PageWindow::draw(const drawing::Region& region) {
                        shown_->ghost());
     if (!region.empty()) {
         canvas_.unclip();
+    } else {
+        canvas_.drawnWhole();
     }
 }
 

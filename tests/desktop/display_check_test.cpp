@@ -21,15 +21,15 @@
 #include <set>
 #include <thread>
 
-#include "forms/qt/display_check.h"
+#include "display_check.h"
 
 namespace desktop_test {
 namespace {
 
-using forms::qt::choosePlatform;
-using forms::qt::MissingDisplay;
+using app::choosePlatform;
+using app::MissingDisplay;
 
-using forms::qt::Reply;
+using app::Reply;
 
 struct Machine {
     std::map<std::string, std::string> environment;
@@ -44,7 +44,7 @@ struct Machine {
     // How many times a compositor or an X server was asked.
     mutable int calls = 0;
 
-    forms::qt::DisplayProbes probes() const {
+    app::DisplayProbes probes() const {
         return {[this](const char* name) -> const char* {
                     const auto found = environment.find(name);
                     return found == environment.end() ? nullptr : found->second.c_str();
@@ -250,9 +250,9 @@ TEST(ChoosePlatform, FollowsQtsChoiceOrSaysInOneLineWhatIsMissing) {
             EXPECT_EQ(line, c.expected) << c.what;
             EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
         } else {
-            ASSERT_TRUE(std::holds_alternative<forms::qt::ChosenPlatform>(chosen)) << c.what;
-            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).platform, c.expected) << c.what;
-            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).notice, "") << c.what;
+            ASSERT_TRUE(std::holds_alternative<app::ChosenPlatform>(chosen)) << c.what;
+            EXPECT_EQ(std::get<app::ChosenPlatform>(chosen).platform, c.expected) << c.what;
+            EXPECT_EQ(std::get<app::ChosenPlatform>(chosen).notice, "") << c.what;
         }
     }
 }
@@ -467,14 +467,14 @@ TEST(ChoosePlatform, LeavesASilentServerForTheNextPlatformAndLooksForWhatAPlugin
     };
     for (const auto& c : cases) {
         const auto chosen = choosePlatform(c.platform, c.display, c.machine.probes());
-        if (c.notice.empty() && !std::holds_alternative<forms::qt::ChosenPlatform>(chosen)) {
+        if (c.notice.empty() && !std::holds_alternative<app::ChosenPlatform>(chosen)) {
             ASSERT_TRUE(std::holds_alternative<MissingDisplay>(chosen)) << c.what;
             EXPECT_EQ(std::get<MissingDisplay>(chosen).what, c.expected) << c.what;
         } else {
-            ASSERT_TRUE(std::holds_alternative<forms::qt::ChosenPlatform>(chosen))
+            ASSERT_TRUE(std::holds_alternative<app::ChosenPlatform>(chosen))
                 << c.what << ": " << std::get<MissingDisplay>(chosen).what;
-            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).platform, c.expected) << c.what;
-            EXPECT_EQ(std::get<forms::qt::ChosenPlatform>(chosen).notice, c.notice) << c.what;
+            EXPECT_EQ(std::get<app::ChosenPlatform>(chosen).platform, c.expected) << c.what;
+            EXPECT_EQ(std::get<app::ChosenPlatform>(chosen).notice, c.notice) << c.what;
         }
         EXPECT_EQ(c.machine.calls, c.calls) << c.what;
     }
@@ -569,7 +569,7 @@ class MachineProbes : public ::testing::Test {
     }
     Reply replyAt(const char* socket) {
         setenv("WAYLAND_DISPLAY", socket, 1);
-        return forms::qt::machineProbes().compositorAnswers();
+        return app::machineProbes().compositorAnswers();
     }
     QTemporaryDir runtime_;
 };
@@ -592,7 +592,7 @@ TEST_F(MachineProbes, AServerThatTakesTheCallAndSaysNothingIsGivenUpInGoodTime) 
     std::unique_ptr<SilentServer> xServer;
     const std::string display = silentXServer(xServer);
     ASSERT_NE(display, "") << "no free display";
-    const forms::qt::DisplayProbes probes = forms::qt::machineProbes();
+    const app::DisplayProbes probes = app::machineProbes();
     const char* given = std::getenv("DISPLAY");
     const std::optional<std::string> outerDisplay =
         given != nullptr ? std::optional<std::string>(given) : std::nullopt;
@@ -624,7 +624,7 @@ TEST_F(MachineProbes, AServerThatTakesTheCallAndSaysNothingIsGivenUpInGoodTime) 
 TEST_F(MachineProbes, AFramebufferIsOneThatAnswersAsOneAndAPortOneThatIsFree) {
     const std::string fifo = runtime_.filePath("fifo").toStdString();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const forms::qt::DisplayProbes probes = forms::qt::machineProbes();
+    const app::DisplayProbes probes = app::machineProbes();
     const struct {
         std::string device;
         const char* problem;
@@ -653,7 +653,7 @@ TEST_F(MachineProbes, AFramebufferIsOneThatAnswersAsOneAndAPortOneThatIsFree) {
 }
 
 TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
-    const forms::qt::DisplayProbes probes = forms::qt::machineProbes(runtime_.path().toStdString());
+    const app::DisplayProbes probes = app::machineProbes(runtime_.path().toStdString());
     // Debian's Qt brings these; the test packages bring the Wayland plugin.
     for (const char* name : {"xcb", "offscreen", "wayland", "wayland-egl", "XCB"}) {
         EXPECT_TRUE(probes.hasPlugin(name)) << name;
@@ -662,7 +662,7 @@ TEST_F(MachineProbes, PluginsAreFoundByTheirNamesAndNoXServerByAName) {
     // A folder of -platformpluginpath, as given, relative to the working folder or not.
     const QString folder = QStringLiteral(LAPKOR_BROKEN_PLATFORMS);
     for (const QString& path : {folder, QDir::current().relativeFilePath(folder)}) {
-        EXPECT_TRUE(forms::qt::machineProbes(path.toStdString()).hasPlugin("lapkor-broken"))
+        EXPECT_TRUE(app::machineProbes(path.toStdString()).hasPlugin("lapkor-broken"))
             << path.toStdString();
     }
     EXPECT_FALSE(probes.hasPlugin("lapkor-broken"));

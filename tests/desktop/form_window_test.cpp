@@ -3,6 +3,7 @@
 // running on the real clock.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QRegion>
@@ -178,6 +179,49 @@ TEST_F(FormWindowTest, AWakeUpTheKernelRefusesIsAnException) {
         EXPECT_EQ(std::string(error.what()), "timerfd_settime: Invalid argument");
     }
     EXPECT_EQ(broken.scene[Image2].left(), 3120 - 80) << "the key itself was handled";
+}
+
+// A screen reader finds the parts where the window draws them, the banner in front of the field,
+// each read from the scene as it stands.
+TEST_F(FormWindowTest, TheReadOutsPartsLieWhereTheyAreDrawn) {
+    window.show();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Window);
+    ASSERT_EQ(read->childCount(), 4);
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const struct {
+        QAccessible::Role role;
+        const char* name;
+        QRect rect;  // in the window, logical pixels
+    } parts[] = {
+        {QAccessible::Graphic, "Hrací pole", {0, 0, 425, 440}},
+        // "skóre :" (Label3) beside its number (Label1).
+        {QAccessible::StaticText, "skóre : 0", {432, 16, 97, 33}},
+        {QAccessible::StaticText, "level : 1", {432, 40, 97, 25}},
+        {QAccessible::StaticText, "odkryl jsi : 0 % obrázku", {544, 0, 225, 25}},
+    };
+    for (int index = 0; index < 4; ++index) {
+        QAccessibleInterface* part = read->child(index);
+        ASSERT_NE(part, nullptr) << index;
+        EXPECT_EQ(part->role(), parts[index].role) << index;
+        EXPECT_EQ(part->text(QAccessible::Name).toStdString(), parts[index].name);
+        EXPECT_EQ(part->rect(), parts[index].rect.translated(origin)) << parts[index].name;
+        EXPECT_EQ(part->parent(), read) << index;
+        EXPECT_EQ(read->indexOfChild(part), index);
+    }
+
+    type(Qt::Key_P, Qt::NoModifier, "p");
+    ASSERT_EQ(read->childCount(), 5) << "the pause's banner comes";
+    // "PAUZA" (Label24) lies over the field, from 152, 160.
+    QAccessibleInterface* banner = read->childAt(origin.x() + 160, origin.y() + 170);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->role(), QAccessible::Notification);
+    EXPECT_EQ(banner->text(QAccessible::Name).toStdString(), "PAUZA");
+    EXPECT_EQ(read->indexOfChild(banner), 4);
+    EXPECT_EQ(read->childAt(origin.x() + 100, origin.y() + 300), read->child(0)) << "the field";
+    type(Qt::Key_O, Qt::NoModifier, "o");
+    EXPECT_EQ(read->childCount(), 4) << "and goes";
 }
 
 }  // namespace

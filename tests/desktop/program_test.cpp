@@ -200,6 +200,23 @@ TEST(WithoutADisplay, TheCommandLineIsAnsweredOrRefused) {
     }
 }
 
+// Like any packaged program's, the answers say whose the game is, under what licence, and where
+// a bug goes.
+TEST(WithoutADisplay, VersionAndHelpSayWhoseTheGameIsAndWhereBugsGo) {
+    startCoreApplication();
+    QByteArray version;
+    runProgram(withoutADisplay(), {"--version"}, &version);
+    EXPECT_EQ(version.toStdString(),
+              "lapkor " LAPKOR_VERSION
+              "\nCopyright (c) 2026 Lapkor developers\n"
+              "Under the MIT License, without any warranty: the licence comes with the game, as "
+              "its file copyright.\n");
+    QByteArray help;
+    runProgram(withoutADisplay(), {"--help"}, &help);
+    EXPECT_TRUE(help.endsWith("\n\nReport bugs to Lapkor developers <dev@lapkor.invalid>.\n"))
+        << help.data();
+}
+
 // An answer that cannot be written is said in one line and fails, in the very words of
 // lapkor-replay, and not only where the disk is full: also where there is no standard output.
 TEST(WithoutADisplay, AnAnswerThatCannotBeWrittenIsSaidInOneLine) {
@@ -360,6 +377,42 @@ ShellRun runShell(const std::string& folder, const std::string& command, double 
     errors << file.rdbuf();
     return {finished, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), seconds,
             usage.ru_maxrss / 1024, errors.str()};
+}
+
+// A link as a user has it: pasted with a space before it or its scheme in capitals, without its
+// scheme, or (a three-hour play's, longer than one argument may be) in a file or on standard
+// input. Each is read, and the program goes on to look for a display.
+TEST(WithoutADisplay, ALinkIsWatchedFromAnArgumentAFileOrStandardInput) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const std::string folder = scratch.path().toStdString();
+    const std::string links = LINKS_DIR;
+    std::ifstream shortLink(links + "/first_drop.link");
+    std::string fragment;
+    std::getline(shortLink, fragment);
+    const struct {
+        std::string command;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"exec \"$L\" --watch '" + links + "/three_hours.link'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch - <'" + links + "/three_hours.link'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch ' " + fragment + "'", 1, "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch 'HTTPS://lapkor.example/" + fragment + "'", 1,
+         "lapkor: no display to open the window on"},
+        {"exec \"$L\" --watch 'lapkor.example/hra/" + fragment + "'", 1,
+         "lapkor: no display to open the window on"},
+        {"printf '#L1.AAAA\\n' | exec \"$L\" --watch -", 2,
+         "lapkor: standard input: link: the link is cut short or changed: its checksum is wrong\n"},
+    };
+    for (const auto& c : cases) {
+        const ShellRun run = runShell(folder, c.command, 30);
+        ASSERT_TRUE(run.finished) << c.command;
+        EXPECT_EQ(run.status, c.status) << c.command << ": " << run.errors;
+        EXPECT_TRUE(run.errors.starts_with(c.line)) << c.command << ": " << run.errors;
+    }
 }
 
 // Files that no play could have left, pipes that never end or that no program writes to, and
@@ -732,8 +785,8 @@ TEST_F(UnderXvfb, AWatchedRecordingShowsTheReplaysFramesToTheLast) {
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
 }
 
-// A link to the recorded play, as the page shares it, watched as the file is: at 16 x it ends on
-// the replay's last frame.
+// A link to the recorded play, as the page shares it, watched as the file is, from the command
+// line and from standard input: at 16 x it ends on the replay's last frame.
 TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -766,6 +819,27 @@ TEST_F(UnderXvfb, AWatchedLinkEndsOnTheRecordingsLastFrame) {
     EXPECT_TRUE(lapkor.waitForFinished(10000));
     EXPECT_EQ(lapkor.exitCode(), 0);
     EXPECT_EQ(lapkor.readAllStandardError().toStdString(), "");
+
+    // The same link on standard input, as a paste into a pipe leaves it.
+    QProcess piped;
+    piped.setProcessEnvironment(environment_);
+    piped.start(kProgram, {"--watch", "-"});
+    ASSERT_TRUE(piped.waitForStarted(10000));
+    piped.write(QByteArray::fromStdString(" HTTPS://lapkor.example/#" +
+                                          std::get<std::string>(link) + "\n"));
+    // Written out here: nothing runs QProcess's events while the test waits for the window.
+    ASSERT_TRUE(piped.waitForBytesWritten(10000));
+    piped.closeWriteChannel();
+    const xcb_window_t fromInput = findWindow("^Form1 — standardní vstup — 1×$");
+    for (const char* key : {"plus", "plus", "plus", "plus"}) {
+        typeInto(fromInput, key);
+    }
+    EXPECT_TRUE(eventually(fromInput, "piped_end",
+                           [&](const QImage& s) { return differingPixels(s, end) == 0; }));
+    typeInto(fromInput, "Escape");
+    EXPECT_TRUE(piped.waitForFinished(10000));
+    EXPECT_EQ(piped.exitCode(), 0);
+    EXPECT_EQ(piped.readAllStandardError().toStdString(), "");
 }
 
 // What a failed recording leaves must still replay: whole lines, to which a dump can be added.
@@ -885,11 +959,11 @@ TEST_F(UnderXvfb, AWatchSaysItsSpeedPauseAndEndInTheTitle) {
         {"minus", "Form1 — play.txt — 4× — pozastaveno"},
         {"minus", "Form1 — play.txt — 2× — pozastaveno"},
         {"minus", "Form1 — play.txt — 1× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/2× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
-        {"minus", "Form1 — play.txt — 1/4× — pozastaveno"},
-        {"space", "Form1 — play.txt — 1/4×"},
-        {"4", "Form1 — play.txt — 1/4×"},
+        {"minus", "Form1 — play.txt — ½× — pozastaveno"},
+        {"minus", "Form1 — play.txt — ¼× — pozastaveno"},
+        {"minus", "Form1 — play.txt — ¼× — pozastaveno"},
+        {"space", "Form1 — play.txt — ¼×"},
+        {"4", "Form1 — play.txt — ¼×"},
     };
     for (const auto& step : steps) {
         typeInto(window, step.key);

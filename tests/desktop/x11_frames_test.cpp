@@ -1,10 +1,10 @@
 // Qt is told to send the window's frames in the X requests only for a small window on a local X
 // server, and never against a choice the user made.
-#include "forms/qt/x11_frames.h"
+#include "x11_frames.h"
 
 #include <gtest/gtest.h>
 
-namespace forms::qt {
+namespace app {
 namespace {
 
 TEST(X11Frames, GoInTheRequestsForASmallWindowOnALocalServerUnlessChosen) {
@@ -39,4 +39,4 @@ TEST(X11Frames, GoInTheRequestsForASmallWindowOnALocalServerUnlessChosen) {
 }
 
 }  // namespace
-}  // namespace forms::qt
+}  // namespace app

@@ -44,6 +44,8 @@ check_installed() {
         fail "appstreamcli rejects the metainfo file"
 
     grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
+    # The launcher's busy pointer ends when the window shows, which Qt tells the desktop.
+    grep -qx "StartupNotify=true" "$desktop" || fail "the desktop entry asks for no startup notice"
     local size
     for size in 16 32 48 64 128; do
         file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" |

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The .deb that cpack made carries the files and Debian's package names as dependencies;
-# unpacked into a scratch root, the game starts from its desktop entry.
+# unpacked into a scratch root, the game starts from its desktop entry and plays.
 # Usage: with-xvfb.sh deb_test.sh DEB_DIR VERSION BINDIR
 # shellcheck source-path=SCRIPTDIR source=checks.sh
 source "$(dirname "$0")/checks.sh"
@@ -40,34 +40,6 @@ check_installed "$scratch/root/usr" "$bindir"
 file -b "$scratch/root/usr/$bindir/lapkor" | grep -q ', stripped' ||
     fail "the program is not stripped"
 
-# Start the game the way the menu does: the command of the desktop entry, on the X server the
-# test runs on (with-xvfb.sh).
-[ -n "${DISPLAY:-}" ] || fail "no X server: run under tests/support/with-xvfb.sh"
-desktop=$scratch/root/usr/share/applications/$app_id.desktop
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-trap '[ -n "${game:-}" ] && kill $game 2>/dev/null; rm -rf "$scratch"' EXIT
-
-# The X platform, as on a player's desktop, whatever the test environment asks of Qt.
-# shellcheck disable=SC2086 # the Exec line is a command and its arguments
-PATH="$scratch/root/usr/$bindir:$PATH" QT_QPA_PLATFORM=xcb $exec_line &
-game=$!
-# wait_for_window SEARCH_ARGS...: the first visible window of the game that matches.
-wait_for_window() {
-    local _ found
-    for _ in $(seq 150); do
-        kill -0 "$game" 2>/dev/null || fail "the game ended before it showed its window"
-        found=$(xdotool search --onlyvisible --pid "$game" "$@" 2>/dev/null | head -1) &&
-            echo "$found" && return
-        sleep 0.2
-    done
-    fail "the game showed no window matching '$*' within 30 s"
-}
-# First the message box with the keys; once it is answered, the play window.
-message_box=$(wait_for_window)
-xdotool windowfocus --sync "$message_box" key Return
-window=$(wait_for_window --name '^Form1$')
-# Docks and task bars tie the window to its menu entry, and so to its icon, by the window class.
-wm_class=$(xprop -id "$window" WM_CLASS)
-grep -Fq "\"$(sed -n 's/^StartupWMClass=//p' "$desktop")\"" <<<"$wm_class" ||
-    fail "the window's class does not match StartupWMClass: $wm_class"
+# The game from the unpacked package, as a player meets it (with-xvfb.sh gives the X server).
+"$here/smoke_test.sh" "$scratch/root/usr" "$bindir" "$version"
 echo "the .deb: OK; Depends: $depends"

@@ -128,6 +128,9 @@ TEST(QuotedWord, ShowsEveryWordSafelyOnATerminal) {
          "d\xe3\x80\x80",
          "'a\\u{00a0}b\\u{200b}c\\u{feff}d\\u{3000}'"},
         {"\xf3\xa0\x80\x81tag\xe2\x81\xa0", "'\\u{e0001}tag\\u{2060}'"},
+        // Letters written right to left, which a terminal would reorder the line around:
+        // Hebrew, Arabic, an Arabic presentation form, Adlam.
+        {"\xd7\x90\xd8\xa8\xef\xbb\xb7\xf0\x9e\xa4\x80", "'\\u{05d0}\\u{0628}\\u{fef7}\\u{1e900}'"},
         {"\xc2\xa1\xe2\x80\x90", "'\xc2\xa1\xe2\x80\x90'"},  // visible: shown as they are
         {forty, "'" + forty + "'"},
         {forty + "b", "'" + forty + "'..."},

@@ -1,8 +1,11 @@
 // A play as a link: every recording comes back from its link with the very events, draws and
 // times (golden plays, plays recorded here, values no generator makes), plays of half a minute
 // and of three minutes make links short enough to paste, and a link cut, changed, of another
-// form or claiming a huge play is refused before anything is allocated for it.
+// form or claiming more than its length holds is refused before anything is allocated for it.
+// A link is taken as a paste leaves it, from an argument, a file or standard input, and the
+// links frozen in tests/replay/links open to their very text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -136,9 +139,12 @@ TEST(PlayLink, RecordedPlaysComeBackAsTheRecorderWroteThem) {
                   << " characters\n";
         EXPECT_EQ(decoded(fragment), text);
         EXPECT_LT(fragment.size(), c.longest) << c.seconds << " s";
-        // A whole link, or the fragment with its '#', reads the same.
-        EXPECT_EQ(decoded("https://lapkor.example/hra/?x=1#" + fragment), text);
-        EXPECT_EQ(decoded("#" + fragment), text);
+        // A whole link, or the fragment with its '#', reads the same, as pasted.
+        for (const std::string& spelled :
+             {"https://lapkor.example/hra/?x=1#" + fragment, "HTTPS://lapkor.example/#" + fragment,
+              "lapkor.example/hra/#" + fragment, " #" + fragment, "\t#" + fragment + "\r\n"}) {
+            EXPECT_EQ(decoded(spelled), text) << spelled.substr(0, 40);
+        }
     }
 }
 
@@ -180,6 +186,14 @@ TEST(PlayLink, BadLinksAreRefused) {
         {"a draw that is none", forged(100, {1 << 3 | 3, 0}, {0xFF, 0, 0, 0, 0, 0, 0}),
          LinkError::Kind::Damaged, "not one"},
         {"an event of no kind", forged(100, {7}), LinkError::Kind::Damaged, "no kind"},
+        // Just under 128 MiB claimed in 35 characters, and a run of 2^40 ticks.
+        {"more text than its length holds", "#L1.____PwkAAAL__OPv2HRSU5wAADnIZ9k",
+         LinkError::Kind::Damaged, "more than a link of its length holds"},
+        // Runs of ticks of a timer whose times go back below 0, and one past 2^40 ms.
+        {"a run of ticks before the start", "#L1.awwAAAMA_QDJAQIEw1103SmAAE1J4QY",
+         LinkError::Kind::Damaged, "time is out of range"},
+        {"a run of ticks past the latest time", "#L1.ngEQAAADAP0AyQECAxwqZp_ygMgy7gAAPpR-nA",
+         LinkError::Kind::Damaged, "time is out of range"},
     };
     for (const Case& c : cases) {
         const auto result = decodeLink(window::kLapkor, c.link);
@@ -216,7 +230,16 @@ TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
         EXPECT_EQ(linked.out, script.out);
         EXPECT_EQ(linked.err, "");
     }
-    EXPECT_EQ(replayTool({"--link=" + fragment}, "").out, script.out);
+    EXPECT_EQ(replayTool({"--link=#" + fragment}, "").out, script.out);
+    // A link in a file, or on standard input, as a paste leaves it.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("play_link_test_" + std::to_string(::getpid()));
+    std::ofstream(file) << "  https://lapkor.example/#" << fragment << "\n";
+    EXPECT_EQ(replayTool({"--link", file.string()}, "").out, script.out);
+    EXPECT_EQ(replayTool({"--link", "-"}, fragment + "\n").out, script.out);
+    std::ofstream(file) << "#" << fragment << "\n# 0 ms\n";
+    const Finished twoWords = replayTool({"--link", file.string()}, "");
+    std::filesystem::remove(file);
 
     std::string cut = "#";
     cut.append(fragment, 0, fragment.size() - 3);
@@ -230,6 +253,11 @@ TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
          "lapkor-replay: link: the link is of a later form (L7) than this Lapkor reads (L1)\n"},
         {{"--link"}, "lapkor-replay: --link needs a link. Try 'lapkor-replay --help'.\n"},
         {{"--link", "#" + fragment, "play.txt"}, "lapkor-replay: a link or a script, not both\n"},
+        {{"--link", "no/such.link"},
+         "lapkor-replay: cannot read 'no/such.link': No such file or directory\n"},
+        {{"--link", "-"},
+         "lapkor-replay: link: the link holds no play: it does not start with "
+         "'L1.'\n"},
     };
     for (const auto& c : refused) {
         const Finished run = replayTool(c.arguments, "");
@@ -237,15 +265,68 @@ TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
     }
+    EXPECT_EQ(twoWords.status, 2);
+    EXPECT_NE(twoWords.err.find("holds more than a link"), std::string::npos) << twoWords.err;
 }
 
-TEST(PlayLink, ArgumentsThatAreLinks) {
-    for (const std::string_view argument : {"http://x/#L1.A", "https://x/", "#L1.A"}) {
-        EXPECT_TRUE(replay::isLink(argument)) << argument;
+TEST(PlayLink, ArgumentsAndFilesThatAreLinks) {
+    struct Case {
+        std::string_view text;
+        bool argument;  // a link given as an argument, not a file's name
+        bool file;      // a file's text that is a link, not a recording
+    };
+    const Case cases[] = {
+        {"http://x/#L1.A", true, true},
+        {"HTTPS://X/#L1.A", true, true},
+        {"Https://x/", true, true},
+        {"#L1.A", true, true},
+        {" #L1.A\r\n", true, true},
+        {"example.org/lapkor/#L1.A", true, true},
+        {"localhost:8000/#L1.A", true, true},
+        {"L1.A", false, true},
+        {"L1.A\n", false, true},
+        {"play.txt", false, false},
+        {"./#L1.A", false, false},
+        {"plays/#L1.A", false, false},
+        {"/tmp/#L1.A", false, false},
+        {"-", false, false},
+        {"", false, false},
+        {"load\n", false, false},
+        {"# 0 ms\nload\n", true, false},
+        {"#L1.A\n# 0 ms\n", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(replay::isLink(c.text), c.argument) << c.text;
+        EXPECT_EQ(replay::isLinkText(c.text), c.file) << c.text;
     }
-    for (const std::string_view argument : {"L1.A", "play.txt", "./#L1.A", "-"}) {
-        EXPECT_FALSE(replay::isLink(argument)) << argument;
+}
+
+std::string contentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The links of the golden plays as this form first made them: each must open in every later
+// build to the very text, and the encoder must still make it.
+TEST(PlayLink, FrozenLinksOpenToTheirText) {
+    int links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LINKS_DIR)) {
+        std::filesystem::path text = entry.path();
+        if (entry.path().extension() != ".link" ||
+            !std::filesystem::exists(text.replace_extension(".txt"))) {
+            continue;
+        }
+        ++links;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string linked = contentsOf(entry.path());
+        const std::string expected = contentsOf(text);
+        EXPECT_EQ(decoded(linked), expected);
+        EXPECT_EQ(linked.substr(0, 1), "#");
+        EXPECT_EQ(linked.substr(1), link(expected) + '\n');
     }
+    EXPECT_GE(links, 2);
 }
 
 }  // namespace

@@ -155,6 +155,35 @@ TEST_F(RecordFileTest, APathThatCannotBeCreatedIsRefusedWithItsName) {
     }
 }
 
+// A symbolic link to nothing is named as such, asked to replace it or not; asked to, a link into
+// a folder that exists records into the file it names.
+TEST_F(RecordFileTest, ADanglingSymbolicLinkSaysWhatItIs) {
+    fs::create_symlink(path("missing") / "play.txt", path("into_no_folder"));
+    fs::create_symlink("play.txt", path("to_no_file"));
+    const struct {
+        const char* name;
+        app::RecordFile::Existing existing;
+    } refused[] = {
+        {"into_no_folder", app::RecordFile::Existing::Refused},
+        {"into_no_folder", app::RecordFile::Existing::Replaced},
+        {"to_no_file", app::RecordFile::Existing::Refused},
+    };
+    for (const auto& c : refused) {
+        try {
+            app::RecordFile file(path(c.name), c.existing);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(),
+                      "cannot create '" + path(c.name).string() + "': a dangling symbolic link");
+        }
+    }
+    {
+        app::RecordFile file(path("to_no_file"), app::RecordFile::Existing::Replaced);
+        EXPECT_EQ(file.append("load\n"), std::nullopt);
+    }
+    EXPECT_EQ(contents(path("play.txt")), "load\n");
+}
+
 // A device holds no play to lose: it is written as it is, asked to or not.
 TEST_F(RecordFileTest, AFullDeviceFailsEveryWriteWithItsName) {
     app::RecordFile file("/dev/full");

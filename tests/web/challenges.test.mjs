@@ -6,10 +6,10 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {openAt, startPlay} from "./stopped_clock.mjs";
-import {share} from "./sharing.mjs";
-import {play} from "./steering.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {openAt, startPlay} from "./support/stopped_clock.mjs";
+import {share} from "./support/sharing.mjs";
+import {play} from "./support/steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
 

@@ -5,9 +5,9 @@
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {play} from "./steering.mjs";
-import {startPhonePlay} from "./stopped_clock.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {play} from "./support/steering.mjs";
+import {startPhonePlay} from "./support/stopped_clock.mjs";
 
 let server;
 before(async () => {
@@ -51,6 +51,18 @@ function assertFingerSized(found, where) {
     }
 }
 
+const canvasBox = (page) => page.evaluate(() => document.getElementById("lapkor").getBoundingClientRect().toJSON());
+const noteBox = () => document.getElementById("recording-notice").getBoundingClientRect().toJSON();
+
+// `box` overlaps neither the window nor any control.
+function assertUncovered(box, found, window, what) {
+    const apart = (a, b) => a.left >= b.right || b.left >= a.right || a.top >= b.bottom || b.top >= a.bottom;
+    assert.ok(apart(box, window), `${what} covers the window`);
+    for (const control of found) {
+        assert.ok(apart(box, control.box), `${what} covers ${control.what}`);
+    }
+}
+
 describe("every control is a finger's size and 8 px from the next", () => {
     for (const screen of [...phones, {name: "on a desktop", width: 1280, height: 800, desktop: true}]) {
         test(`${screen.name}: at the box, playing, after the end, watching, at its end, racing it and at the result`, async () => {
@@ -71,11 +83,27 @@ describe("every control is a finger's size and 8 px from the next", () => {
                 await page.clock.runFor(600);
                 await page.keyboard.type(key);
             }
-            assertFingerSized(await controls(page), "playing");
-            // Played to the end: "Nová hra" among the rest.
+            const playing = await controls(page);
+            assertFingerSized(playing, "playing");
+            // A notice of what went well, beside the field and the controls, never over them.
+            await page.evaluate(() => {
+                Object.defineProperty(navigator, "share", {value: undefined, configurable: true});
+                Object.defineProperty(navigator, "clipboard", {configurable: true,
+                                                               value: {writeText: async () => {}}});
+            });
+            await page.click("#share-recording");
+            await page.waitForSelector("#recording-notice:not([hidden])");
+            assertUncovered(await page.evaluate(noteBox), await controls(page), await canvasBox(page), "the notice");
+            // Played to the end: "Nová hra" among the rest, and on a phone nothing else moved (on
+            // a desktop the row of buttons is centred anew, under the window).
             await play(page, () => page.isVisible("#new-play"), false, 30_000);
             assert.equal(await page.isVisible("#new-play"), true);
-            assertFingerSized(await controls(page), "after the end");
+            const ended = await controls(page);
+            assertFingerSized(ended, "after the end");
+            if (!screen.desktop) {
+                assert.deepEqual(ended.filter(({what}) => what !== "new-play").map(({what, box}) => [what, box]),
+                                 playing.map(({what, box}) => [what, box]), "the layout moved at the end");
+            }
 
             const [download] = await Promise.all([page.waitForEvent("download"),
                                                   page.click("#save-recording")]);
@@ -83,7 +111,14 @@ describe("every control is a finger's size and 8 px from the next", () => {
                                                          buffer: await readFile(await download.path())});
             await page.waitForSelector("#watch-controls:not([hidden])");
             await page.clock.runFor(1000);
-            assertFingerSized(await controls(page), "watching");
+            const watching = await controls(page);
+            assertFingerSized(watching, "watching");
+            if (screen.name === "upright") {
+                // Within the thumbs' reach: in the lowest third of the screen.
+                for (const {what, box} of watching) {
+                    assert.ok(box.top >= screen.height * 2 / 3, `${what} is at ${box.top}`);
+                }
+            }
             await page.evaluate(() => { document.getElementById("watch-pause").textContent = "Pokračovat"; });
             assertFingerSized(await controls(page), "watching, paused");
             await page.keyboard.press("+");

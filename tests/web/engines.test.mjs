@@ -8,10 +8,10 @@ import assert from "node:assert/strict";
 import {mkdtemp, rm, writeFile} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site, serveSite, playStarted} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences, captionDifferences} from "./desktop.mjs";
-import {look, play, redIn, step} from "./steering.mjs";
-import {ends} from "./ends.mjs";
+import {site, serveSite, playStarted} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences, captionDifferences} from "./support/desktop.mjs";
+import {look, play, redIn, step} from "./support/steering.mjs";
+import {ends} from "./support/ends.mjs";
 
 const engine = (await import(`./engines/${process.env.LAPKOR_ENGINE ?? "chromium"}.mjs`)).default;
 // A reason to skip every case where the engine cannot run here, else false.
@@ -382,12 +382,12 @@ describe(`${engine.name}: a play saved, watched and shared`, {skip: missing}, ()
         });
         await page.click("#share-recording");
         return page.waitFor(() => {
-            const problem = document.getElementById("recording-problem");
+            const notice = document.getElementById("recording-notice");
             const field = document.getElementById("share-link");
-            if (problem.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied) {
+            if (notice.textContent === "Odkaz je zkopírován do schránky." && globalThis.lapkorCopied) {
                 return {link: globalThis.lapkorCopied, how: "copied"};
             }
-            const toCopy = problem.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle.";
+            const toCopy = notice.textContent === "Odkaz na záznam hry si zkopírujte z pole vedle.";
             return !field.hidden && toCopy ? {link: field.value, how: "shown in its field"} : null;
         });
     }

@@ -5,7 +5,7 @@ import {test} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
 import path from "node:path";
-import {site, launchChromium} from "./harness.mjs";
+import {site, launchChromium} from "./support/harness.mjs";
 
 const wholeFaces = "/usr/share/fonts/truetype/liberation2";
 // Every character a caption can show, as the build wrote it from the design.

@@ -4,10 +4,10 @@
 // stretched sharply. The page runs on a clock the test moves (stopped_clock.mjs).
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
-import {startPlay as startOn} from "./stopped_clock.mjs";
-import {play} from "./steering.mjs";
+import {serveSite, launchChromium} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences} from "./support/desktop.mjs";
+import {startPlay as startOn} from "./support/stopped_clock.mjs";
+import {play} from "./support/steering.mjs";
 
 const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
 const lightBlue = [183, 216, 241];

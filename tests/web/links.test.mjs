@@ -8,11 +8,11 @@ import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {canvasRgb} from "./desktop.mjs";
-import {openAt, startPlay} from "./stopped_clock.mjs";
-import {share} from "./sharing.mjs";
-import {play, redIn} from "./steering.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {canvasRgb} from "./support/desktop.mjs";
+import {openAt, startPlay} from "./support/stopped_clock.mjs";
+import {share} from "./support/sharing.mjs";
+import {play, redIn} from "./support/steering.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
 
@@ -96,8 +96,13 @@ test("without the browser's sharing the link is copied, else shown to be copied"
         }});
     });
     await page.click("#share-recording");
-    await page.waitForSelector("#recording-problem:not([hidden])");
-    assert.equal(await page.textContent("#recording-problem"), "Odkaz je zkopírován do schránky.");
+    await page.waitForSelector("#recording-notice:not([hidden])");
+    assert.equal(await page.textContent("#recording-notice"), "Odkaz je zkopírován do schránky.");
+    assert.equal(await page.isHidden("#recording-problem"), true);
+    // Said politely, and gone by itself a few seconds later.
+    assert.equal(await page.getAttribute("#recording-notice", "role"), "status");
+    await page.clock.runFor(10_000);
+    await page.waitForSelector("#recording-notice", {state: "hidden"});
     const copied = await page.evaluate(() => window.lapkorCopied);
     assert.ok(copied.startsWith(`${server.url}#L1.`), copied);
     assert.equal(await page.isHidden("#share-link"), true);
@@ -111,8 +116,9 @@ test("without the browser's sharing the link is copied, else shown to be copied"
     await page.waitForSelector("#share-link:not([hidden])");
     const field = await page.inputValue("#share-link");
     assert.ok(field.startsWith(`${server.url}#L1.`) && field.length > copied.length, field);
-    assert.equal(await page.textContent("#recording-problem"),
+    assert.equal(await page.textContent("#recording-notice"),
                  "Odkaz na záznam hry si zkopírujte z pole vedle.");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "share-link");
     assert.deepEqual(messages, []);
     await page.close();
 });
@@ -220,4 +226,61 @@ test("a play of minutes to WELL DONE shares in a link under 4,000 characters", a
     assert.ok((await canvasRgb(watching)).rgb.equals(shown.rgb), "the watched end differs");
     assert.deepEqual([...messages, ...said], []);
     await watching.close();
+});
+
+// A link pasted into the address of the open page: watched as if opened with it, but a play
+// under way is left only when the player agrees (asked with the play standing still); a damaged
+// link is refused in Czech and what is shown goes on; at the box the page opens with it anew.
+// The question comes from the browser (a dialog Playwright answers).
+test("a link the open page is sent to is watched, a play under way left only when agreed", async () => {
+    const {page: player} = await startPlay(browser, server.url);
+    await playSomeSeconds(player);
+    const link = new URL((await share(player)).url).hash.slice(1);
+    await player.close();
+
+    const {page, messages} = await startPlay(browser, server.url);
+    await page.keyboard.type("44");
+    const asked = [];
+    const answer = (accept) => page.once("dialog", async (dialog) => {
+        asked.push(dialog.message());
+        await (accept ? dialog.accept() : dialog.dismiss());
+    });
+    const sendTo = (fragment) => page.evaluate((hash) => { location.hash = hash; }, fragment);
+
+    // Damaged: said, the play goes on, nothing asked.
+    await sendTo(link.slice(0, -4));
+    await page.waitForSelector("#recording-problem:not([hidden])");
+    assert.equal(await page.textContent("#recording-problem"),
+                 "Odkaz na záznam je poškozený: je useknutý nebo změněný.");
+    assert.equal(await page.isHidden("#watch-controls"), true);
+    assert.deepEqual(asked, []);
+
+    // Declined: the play goes on, its own again, the link gone from the address.
+    answer(false);
+    await sendTo(link);
+    await page.waitForFunction(() => location.hash === "");
+    assert.match(asked[0], /^Přehrát záznam z odkazu\? .*„Uložit záznam“\.$/);
+    assert.equal(await page.isHidden("#watch-controls"), true);
+    assert.equal(await page.isHidden("#recording-problem"), true);
+    await page.keyboard.type("6");
+    await page.clock.runFor(300);
+    assert.match(await save(page), /\nkey 52\n(.*\n)*key 52\n(.*\n)*key 54\n/);
+
+    // Agreed: the link is watched.
+    answer(true);
+    await sendTo(link);
+    await page.waitForSelector("#watch-controls:not([hidden])");
+    assert.equal(asked.length, 2);
+    assert.equal(await page.isHidden("#save-recording"), true);
+
+    // At the box, where nothing has been played: opened with it anew, nothing asked.
+    await page.keyboard.press("Escape");
+    await page.waitForSelector("#box[open]");
+    assert.equal(await page.evaluate(() => location.hash), "");
+    await sendTo(link);
+    await page.waitForSelector("#watch-controls:not([hidden])");
+    assert.equal(await page.isVisible("#box"), false);
+    assert.equal(asked.length, 2);
+    assert.deepEqual(messages, []);
+    await page.close();
 });

@@ -6,7 +6,7 @@ import {execFileSync} from "node:child_process";
 import {cp, mkdtemp, readFile, appendFile, rm, stat, utimes} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
 
 const sources = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
 
@@ -165,7 +165,7 @@ function bodiesSent(server) {
     return counts;
 }
 
-// Over a server that sends the build's precompressed copies, as the README sets one up, and over
+// Over a server that sends the build's precompressed copies, as tools/web.sh's does, and over
 // one that sends the files as they are.
 for (const precompressed of [true, false]) {
     const server = precompressed ? "precompressed copies" : "plain files";
@@ -178,7 +178,7 @@ for (const precompressed of [true, false]) {
             [...names, "sw.js"].sort().map((name) => [name, 1])));
         const bytes = server.transfers.reduce((sum, transfer) => sum + transfer.bytes, 0);
         // Sent as they are, the files grow with the game; the goal holds for a server set up
-        // as the README says.
+        // as docs/deployment.md says.
         assert.ok(!precompressed || bytes < 200000, `${bytes} bytes`);
         assert.deepEqual(await cachedDigests(page, names), build.files);
         assert.deepEqual(messages, []);
@@ -194,8 +194,9 @@ test("a file changed between the page's load and the install is fetched again, p
     assert.deepEqual(await cacheNames(page), [second.cache]);
     const names = Object.keys(second.build.files);
     assert.deepEqual(await cachedDigests(page, names), second.build.files);
-    // The page's load took the first build's page; the revalidation found nothing newer, so
-    // only the digest tells the install to fetch it once more, and nothing else is sent twice.
+    // The page's load took the first build's page; the install fetches it once more (told by
+    // the revalidation where the server's validators see the change, else by the digest), and
+    // nothing else is sent twice.
     const sent = bodiesSent(server);
     assert.equal(sent["index.html"], 2);
     assert.ok(Object.entries(sent).every(([name, count]) => name === "index.html" || count === 1), JSON.stringify(sent));
@@ -289,6 +290,11 @@ async function serveSecondBuild(t, server, {sameTimes = false} = {}) {
     execFileSync(process.env.LAPKOR_CMAKE ?? "cmake", [
         `-DSITE=${folder}`, `-DFILES=${Object.keys(first.files).join(",")}`,
         `-DWORKER=${path.join(sources, "web/sw.js")}`, "-P", path.join(sources, "web/worker.cmake")]);
+    // The first build's precompressed copies of the page and the worker are not of these.
+    for (const name of ["index.html", "sw.js"]) {
+        await rm(`${path.join(folder, name)}.br`);
+        await rm(`${path.join(folder, name)}.gz`);
+    }
     const build = await buildOf(folder);
     assert.notEqual(build.id, first.id);
     assert.notEqual(build.files["index.html"], first.files["index.html"]);

@@ -6,9 +6,9 @@
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite} from "./harness.mjs";
-import {startPhonePlay} from "./stopped_clock.mjs";
-import {look, step} from "./steering.mjs";
+import {serveSite} from "./support/harness.mjs";
+import {startPhonePlay} from "./support/stopped_clock.mjs";
+import {look, step} from "./support/steering.mjs";
 
 const phones = [{name: "upright", width: 412, height: 915},
                 {name: "sideways", width: 915, height: 412}];

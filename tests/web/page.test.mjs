@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import {createHash} from "node:crypto";
 import {readFile} from "node:fs/promises";
 import path from "node:path";
-import {site, serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
+import {site, serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
 
 let server;
 let browser;

@@ -4,11 +4,11 @@
 // desktop's render of a play that ends the same way.
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences, captionDifferences} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
-import {play, redIn} from "./steering.mjs";
-import {ends} from "./ends.mjs";
+import {serveSite, launchChromium} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences, captionDifferences} from "./support/desktop.mjs";
+import {startPlay} from "./support/stopped_clock.mjs";
+import {play, redIn} from "./support/steering.mjs";
+import {ends} from "./support/ends.mjs";
 
 let server;
 before(async () => {

@@ -5,9 +5,9 @@
 import {test, before, after} from "node:test";
 import assert from "node:assert/strict";
 import {readFile} from "node:fs/promises";
-import {serveSite, launchChromium} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
+import {serveSite, launchChromium} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences} from "./support/desktop.mjs";
+import {startPlay} from "./support/stopped_clock.mjs";
 
 let server;
 let browser;
@@ -212,8 +212,8 @@ test("after OK of a message the focus is on the game, not on the page's body", a
         await page.goto(server.url);
         await page.waitForSelector("#box[open]");
         await close(page);
+        // The focus moves as the box shuts, so that a key typed at once reaches the game too.
         await page.waitForFunction(() => !document.getElementById("box").open);
-        await page.waitForFunction(() => document.activeElement !== document.body);
         assert.equal(await page.evaluate(() => document.activeElement.id), "lapkor", close.toString());
         // The keys still reach the game.
         await page.keyboard.press("p");

@@ -5,10 +5,10 @@
 // what the side panel shows. The page runs on a clock the test moves (stopped_clock.mjs).
 import {describe, test, before, after} from "node:test";
 import assert from "node:assert/strict";
-import {serveSite, launchChromium, waitForPlayStarted} from "./harness.mjs";
-import {desktopRender, canvasRgb, differences} from "./desktop.mjs";
-import {startPlay} from "./stopped_clock.mjs";
-import {look, play, redIn, step} from "./steering.mjs";
+import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
+import {desktopRender, canvasRgb, differences} from "./support/desktop.mjs";
+import {startPlay} from "./support/stopped_clock.mjs";
+import {look, play, redIn, step} from "./support/steering.mjs";
 
 const key = {"4": "key 52", "6": "key 54", "p": "key 112", "o": "key 111"};
 const gameOver = [112, 160, 217, 41];

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import {mkdtemp, readdir, rm} from "node:fs/promises";
 import {tmpdir} from "node:os";
 import path from "node:path";
-import {serveSite} from "./harness.mjs";
+import {serveSite} from "./support/harness.mjs";
 import webkit from "./engines/webkit.mjs";
 
 const missing = webkit.missing() ?? false;

@@ -2,7 +2,7 @@
 // interface the cases of engines.test.mjs run on.
 import {execFileSync} from "node:child_process";
 import {readFile} from "node:fs/promises";
-import {launchChromium} from "../harness.mjs";
+import {launchChromium} from "../support/harness.mjs";
 import {pollUntil} from "./polling.mjs";
 
 function missing() {

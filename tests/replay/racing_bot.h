@@ -26,9 +26,14 @@ inline void steerUnderLowestDrop(forms::Form& form) {
     }
     const double target =
         drops.left(static_cast<std::int16_t>(lowest)) + (drop.width() - catcher.width()) / 2;
-    // A key moves the catcher 80 twips; a few dozen cross the field.
+    // A key moves the catcher 80 twips; a few dozen cross the field. One that moves it no more
+    // (at the field's edge, or in a pause) is the last, as a player's would be.
     for (int key = 0; key < 100 && std::abs(scene[window::Image2].left() - target) >= 80; ++key) {
-        form.keyPress(scene[window::Image2].left() < target ? 54 : 52);
+        const double before = scene[window::Image2].left();
+        form.keyPress(before < target ? 54 : 52);
+        if (scene[window::Image2].left() == before) {
+            break;
+        }
     }
 }
 

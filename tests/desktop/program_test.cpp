@@ -381,7 +381,7 @@ ShellRun runShell(const std::string& folder, const std::string& command, double 
 
 // A link as a user has it: pasted with a space before it or its scheme in capitals, without its
 // scheme, or (a three-hour play's, longer than one argument may be) in a file or on standard
-// input. Each is read, and the program goes on to look for a display.
+// input, to watch or to race. Each is read, and the program goes on to look for a display.
 TEST(WithoutADisplay, ALinkIsWatchedFromAnArgumentAFileOrStandardInput) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -406,6 +406,12 @@ TEST(WithoutADisplay, ALinkIsWatchedFromAnArgumentAFileOrStandardInput) {
          "lapkor: no display to open the window on"},
         {"printf '#L1.AAAA\\n' | exec \"$L\" --watch -", 2,
          "lapkor: standard input: link: the link is cut short or changed: its checksum is wrong\n"},
+        // A race's link is read as a watched one, a day's with its day, which is checked.
+        {"exec \"$L\" --challenge - <'" + links + "/three_hours.link'", 1,
+         "lapkor: no display to open the window on"},
+        {"{ tr -d '\\n' <'" + links + "/three_hours.link'; echo .d2027-01-03; } >day.link && " +
+             "exec \"$L\" --challenge day.link",
+         2, "lapkor: 'day.link': link: its drops are not those of the challenge of 2027-01-03\n"},
     };
     for (const auto& c : cases) {
         const ShellRun run = runShell(folder, c.command, 30);

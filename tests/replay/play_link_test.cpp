@@ -258,6 +258,14 @@ TEST(PlayLink, TheReplayToolDumpsTheEndOfALinksPlay) {
         {{"--link", "-"},
          "lapkor-replay: link: the link holds no play: it does not start with "
          "'L1.'\n"},
+        // A race's link is read as --link's is.
+        {{"--challenge", "no/such.link", "play.txt"},
+         "lapkor-replay: cannot read 'no/such.link': No such file or directory\n"},
+        {{"--challenge", "-", "play.txt"},
+         "lapkor-replay: link: the link holds no play: it does not start with "
+         "'L1.'\n"},
+        {{"--challenge", "-"},
+         "lapkor-replay: the challenge's link or the script on standard input, not both\n"},
     };
     for (const auto& c : refused) {
         const Finished run = replayTool(c.arguments, "");

@@ -127,9 +127,11 @@ describe("axe-core finds no violation, and Tab goes through the controls as they
             assert.deepEqual(found, {box: [], playing: [], paused: [], "after the end": [], watching: []});
             const touch = screen.options.hasTouch ? ["key-pause", "key-resume", "key-left", "key-right"] : [];
             assert.deepEqual(orders, {
-                "playing": ["save-recording", "share-recording", "watch-recording", ...touch],
-                "after the end": ["save-recording", "share-recording", "watch-recording", "new-play", ...touch],
-                "watching": ["watch-recording", "watch-slower", "watch-faster", "watch-pause", "watch-stop"],
+                "playing": ["save-recording", "share-recording", "watch-recording", "day-challenge", ...touch],
+                "after the end": ["save-recording", "share-recording", "watch-recording", "day-challenge",
+                                  "new-play", ...touch],
+                "watching": ["watch-recording", "watch-slower", "watch-faster", "watch-pause", "watch-stop",
+                             "day-challenge", "race-shared"],
             });
             assert.deepEqual(messages, []);
             await browser.close();

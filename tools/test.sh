@@ -19,10 +19,11 @@ phase() {
     shift
     echo "== $name"
     failing=
+    local start=$SECONDS
     if "$@"; then
-        summary+=("$name: passed")
+        summary+=("$name: passed ($((SECONDS - start)) s)")
     else
-        summary+=("$name: FAILED${failing:+: $failing}")
+        summary+=("$name: FAILED ($((SECONDS - start)) s)${failing:+: $failing}")
         failed=1
     fi
 }

@@ -99,6 +99,8 @@ describe("axe-core finds no violation, and Tab goes through the controls as they
     for (const screen of screens) {
         test(`on ${screen.name}: at the box, playing, paused, after the end, watching`, async (t) => {
             const browser = await launchChromium(screen.options);
+            // Closed however the test ends, so that a failed check fails at once.
+            t.after(() => browser.close());
             const {page, messages} = await openPage(browser);
             const found = {};
             const orders = {};
@@ -134,13 +136,13 @@ describe("axe-core finds no violation, and Tab goes through the controls as they
                              "day-challenge", "race-shared"],
             });
             assert.deepEqual(messages, []);
-            await browser.close();
         });
     }
 });
 
-test("a keyboard alone saves, shares, opens and steers a watched play, the focus ring in sight", async () => {
+test("a keyboard alone saves, shares, opens and steers a watched play, the focus ring in sight", async (t) => {
     const browser = await launchChromium({viewport: {width: 1280, height: 800}});
+    t.after(() => browser.close());
     const {page, messages} = await openPage(browser);
     // Listened for from the start: Playwright catches the chooser only once it listens.
     const chooserShown = page.waitForEvent("filechooser", {timeout: 60_000});
@@ -212,5 +214,4 @@ test("a keyboard alone saves, shares, opens and steers a watched play, the focus
     await page.keyboard.press("Enter");
     await page.waitForSelector("#box[open]");
     assert.deepEqual(messages, []);
-    await browser.close();
 });

@@ -16,8 +16,10 @@ mergeInto(LibraryManager.library, {
     lapkor_canvas_open__deps: ["$lapkorCanvas", "$lapkorCall"],
     lapkor_canvas_open: function(width, height, resized, target) {
         const canvas = Module["page"]["canvas"];
-        canvas.style.setProperty("--lapkor-width", width + "px");
-        canvas.style.setProperty("--lapkor-aspect", String(width / height));
+        // On the canvas's parent, the page's game, so that what is placed beside the window can
+        // reckon with its size too.
+        canvas.parentElement.style.setProperty("--lapkor-width", width + "px");
+        canvas.parentElement.style.setProperty("--lapkor-aspect", String(width / height));
         // Drawn through an OffscreenCanvas that the element shows, where the browser has one:
         // its frames go to the compositor directly, without a lifecycle update of the page and
         // a commit of its layers for every step, which costs Chromium as much again as the

@@ -165,3 +165,51 @@ test("at a pixel ratio of 2 the ghost is an outline two device pixels wide", asy
         await sharp.close();
     }
 });
+
+// Where two boxes of the page, {x, y, width, height}, share any area.
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
+                          a.y < b.y + b.height && b.y < a.y + a.height;
+
+test("on a phone either way up, the race's result covers neither the play field nor a control",
+     async () => {
+         const {page: friend} = await startPlay(browser, server.url);
+         await play(friend, () => false, true, 8_000);
+         const {url} = await share(friend);
+         await friend.close();
+         for (const [width, height] of [[412, 915], [915, 412]]) {
+             const phone = await launchChromium({viewport: {width, height}, deviceScaleFactor: 2.625,
+                                                 hasTouch: true, isMobile: true});
+             try {
+                 const {page, messages} = await openAt(phone.context, url);
+                 await page.waitForSelector("#race-shared", {state: "visible"});
+                 assert.equal(await page.isVisible("#race-notice"), false, "the notice says what the button does");
+                 await page.tap("#race-shared");
+                 await page.waitForSelector("#box[open]");
+                 await page.clock.pauseAt(600_000);
+                 await page.tap("#box-ok");
+                 await waitForPlayStarted(page);
+                 await play(page, () => page.isVisible("#race-result"), false, 60_000);
+                 const {result, field, controls} = await page.evaluate(() => {
+                     const box = (element) => {
+                         const {x, y, width, height} = element.getBoundingClientRect();
+                         return {x, y, width, height, id: element.id};
+                     };
+                     const result = document.getElementById("race-result");
+                     const window = box(document.getElementById("lapkor"));
+                     // The play field is the window's left 53 %, up to the panel's border.
+                     const field = {...window, width: window.width * 0.53};
+                     const controls = [...document.querySelectorAll("button")]
+                         .filter((button) => button.checkVisibility() && !result.contains(button))
+                         .map(box);
+                     return {result: box(result), field, controls};
+                 });
+                 const where = `${width} × ${height}`;
+                 assert.equal(overlap(result, field), false, `${where}: over the field`);
+                 assert.deepEqual(controls.filter((control) => overlap(result, control)).map(({id}) => id),
+                                  [], `${where}: over a control`);
+                 assert.deepEqual(messages, []);
+             } finally {
+                 await phone.close();
+             }
+         }
+     });

@@ -19,19 +19,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/flake-hunt
 
-# The table: each test's failures out of its runs, worst first, over the kept reports.
+# The table: each test's failures out of its runs, worst first, over the kept reports. Fields
+# go tab-separated, since a test's name may hold blanks.
 report() {
     [ -d "$out" ] || { echo "tools/flake-hunt.sh: no runs kept in $out" >&2; exit 1; }
     find "$out" -name 'run-*.xml' -print0 | while IFS= read -r -d '' file; do
         build=${file#"$out"/}
         build=${build%%/*}
         grep -o '<testcase name="[^"]*" [^>]*status="[a-z]*"' "$file" |
-            sed -E "s|<testcase name=\"([^\"]*)\".*status=\"([a-z]*)\"|$build \\1 \\2|"
-    done | awk '
-        $3 != "notrun" && $3 != "disabled" { runs[$1 " " $2]++; if ($3 == "fail") failed[$1 " " $2]++ }
-        END {
-            for (t in runs) printf "%d %d %s\n", failed[t], runs[t], t
-        }' | sort -k1,1nr -k3 | awk '
+            sed -E "s|<testcase name=\"([^\"]*)\".*status=\"([a-z]*)\"|$build\t\1\t\2|"
+    done | awk -F '\t' '
+        $3 != "notrun" && $3 != "disabled" { runs[$1 "\t" $2]++; if ($3 == "fail") failed[$1 "\t" $2]++ }
+        END { for (t in runs) printf "%d\t%d\t%s\n", failed[t], runs[t], t }' |
+        sort -t "$(printf '\t')" -k1,1nr -k4 | awk -F '\t' '
         BEGIN { printf "%-10s %-8s %-6s %s\n", "failures", "runs", "build", "test" }
         { printf "%-10d %-8d %-6s %s\n", $1, $2, $3, $4; total += $1 }
         END { print (total ? total " failures" : "no failure") }'

@@ -30,8 +30,6 @@ class Ghost final : public forms::WakeUps {
 
     // The shared play's catcher where it stands now.
     forms::drawing::Ghost catcher() const;
-    const forms::Scene& scene() const { return play_.scene; }
-    const logic::Lapkor& rules() const { return play_.rules; }
     // The shared play's clock: how long it has run since its start-up box.
     forms::Millis played() const { return play_.clock.now(); }
     bool finished() const { return playback_.finished(); }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every C++ file is formatted as .clang-format says, that shellcheck finds no
-# warning in any shell script and that pyflakes finds nothing in any Python script. Changes nothing; exits with 1 on any finding. Runs in seconds, so
-# tools/test.sh runs it before the builds.
+# warning in any shell script and that pyflakes finds nothing in any Python script. Changes
+# nothing; exits with 1 on any finding. Runs in seconds, so tools/test.sh runs it before the
+# builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh

@@ -2,9 +2,8 @@
 // 1280 × 720, a few seconds into a play on the tests' stopped clock, after the built site
 // (tools/web.sh --build): node tools/readme_screenshot.mjs [file].
 import path from "node:path";
-import {serveSite} from "../tests/web/support/harness.mjs";
+import {launchChromium, serveSite} from "../tests/web/support/harness.mjs";
 import {startPlay} from "../tests/web/support/stopped_clock.mjs";
-import {launchChromium} from "../tests/web/support/harness.mjs";
 
 const file = process.argv[2] ??
     path.resolve(path.dirname(new URL(import.meta.url).pathname), "../docs/web-screenshot.png");

@@ -28,8 +28,6 @@ phase() {
     fi
 }
 
-lint() { tools/lint.sh; }
-
 web_site=
 page() {
     tools/web.sh --build || return
@@ -70,7 +68,7 @@ sanitizers() {
     build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DLAPKOR_SANITIZE=ON -DLAPKOR_WEB_DIR=
 }
 
-phase lint lint
+phase lint tools/lint.sh
 phase "the page in the browser (build)" page
 [ -n "$web_site" ] || summary+=("  (the page's tests do not run without the page)")
 phase "optimised build" optimised

@@ -3,25 +3,20 @@
 // the page opened with a link) starts a play on the same drops as the one watched, with the
 // friend's catcher beside the player's as a ghost that a button hides and shows; "Výzva dne"
 // gives everyone today's drops; when either play of a race ends, the result is shown beside the
-// window, with "Sdílet výzvu" to send the new play back as a link. page.js hands what this makes
-// to the module as `page.challenges`.
+// window, with "Sdílet výzvu" to send the new play back as a link. Its buttons are the
+// recordings' kind (watch.js, `recordings`); page.js hands what this makes to the module as
+// `page.challenges`.
 /* exported makeLapkorChallenges */
-function makeLapkorChallenges() {
+function makeLapkorChallenges(recordings) {
     const element = (id) => document.getElementById(id);
-    // A press of a button with a pointer leaves the focus where it was; the keyboard reaches
-    // them all, and the game's keys go on reaching the game whatever has the focus.
-    const button = (id, click) => {
-        element(id).addEventListener("pointerdown", (event) => event.preventDefault());
-        element(id).addEventListener("click", click);
-    };
+    const {button, type} = recordings;
     return {
         connect(actions) {
             button("race-shared", () => actions.race());
             button("race-notice-start", () => actions.race());
             button("day-challenge", () => actions.day());
-            // The ghost's key of the race, typed as the touch keys type the game's.
-            button("ghost-toggle", () =>
-                dispatchEvent(new KeyboardEvent("keydown", {key: "d", cancelable: true})));
+            // The ghost's key of the race.
+            button("ghost-toggle", () => type("d"));
             button("share-challenge", () => element("share-recording").click());
             // A note over the window on a small screen: a tap on the table puts it away.
             element("race-table").addEventListener("click", () => { element("race-result").hidden = true; });
@@ -35,10 +30,7 @@ function makeLapkorChallenges() {
         racing(ghostShown) {
             element("race-notice").hidden = true;
             element("race-shared").hidden = true;
-            element("watch-controls").hidden = true;
-            element("save-recording").hidden = false;
-            element("share-recording").hidden = false;
-            document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = false; });
+            recordings.showPlaying();
             const toggle = element("ghost-toggle");
             toggle.hidden = false;
             toggle.setAttribute("aria-pressed", ghostShown ? "false" : "true");

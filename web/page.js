@@ -4,6 +4,7 @@
 // the pictures and the recordings' controls.
 (async () => {
     const element = (id) => document.getElementById(id);
+    const recordings = makeLapkorRecordings();
     const page = {
         canvas: element("lapkor"),
         touchKeys: [...document.querySelectorAll(".touch-key")],
@@ -13,8 +14,8 @@
         boxOk: element("box-ok"),
         announcement: element("announcement"),
         newPlay: element("new-play"),
-        recordings: makeLapkorRecordings(),
-        challenges: makeLapkorChallenges(),
+        recordings,
+        challenges: makeLapkorChallenges(recordings),
     };
     const refuse = (text) => {
         const note = element("unsupported");

@@ -70,6 +70,8 @@ function makeLapkorRecordings() {
         element(id).addEventListener("pointerdown", (event) => event.preventDefault());
         element(id).addEventListener("click", click);
     };
+    // The controls type the watching's keys, as the touch keys type the game's.
+    const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key, cancelable: true}));
     const twoDigits = (n) => String(n).padStart(2, "0");
     // Where the browser neither shares nor copies, the link is shown to be copied by hand.
     const showLink = (url) => {
@@ -154,8 +156,6 @@ function makeLapkorRecordings() {
             element("watch-recording").disabled = false;
             button("save-recording", () => actions.save());
             button("share-recording", () => actions.share());
-            // The controls type the watching's keys, as the touch keys type the game's.
-            const type = (key) => dispatchEvent(new KeyboardEvent("keydown", {key, cancelable: true}));
             button("watch-pause", () => type(" "));
             button("watch-slower", () => type("-"));
             button("watch-faster", () => type("+"));
@@ -233,6 +233,16 @@ function makeLapkorRecordings() {
         // Watching ends in a new play, which is the page loaded afresh.
         stop() {
             element("new-play").click();
+        },
+        // What the races (challenges.js) share of the controls: a button that acts as these do,
+        // a key typed as they type theirs, and the play's controls back in the watching's place.
+        button,
+        type,
+        showPlaying() {
+            element("watch-controls").hidden = true;
+            element("save-recording").hidden = false;
+            element("share-recording").hidden = false;
+            document.querySelectorAll(".touch-key").forEach((key) => { key.hidden = false; });
         },
         showWatching({paused, speed, line, finished}) {
             const had = document.activeElement;

@@ -99,8 +99,8 @@ int play(std::istream& in, const std::string& name, std::ostream& out, std::ostr
     return 0;
 }
 
-// The recording a link holds, or why there is none, said on `err`.
-std::optional<replay::Recording> recordingOfLink(std::string_view link, std::ostream& err) {
+// The play a link holds, or why there is none, said on `err`.
+std::optional<replay::SharedPlay> playOfLink(std::string_view link, std::ostream& err) {
     auto read = replay::readSharedLink(window::kLapkor, link);
     if (const auto* error = std::get_if<replay::LinkError>(&read)) {
         refuse(err, "link: " + error->problem);
@@ -110,7 +110,7 @@ std::optional<replay::Recording> recordingOfLink(std::string_view link, std::ost
         refuse(err, "link: " + wrong->message());
         return std::nullopt;
     }
-    return std::get<replay::SharedPlay>(std::move(read)).recording;
+    return std::get<replay::SharedPlay>(std::move(read));
 }
 
 // Plays the recording a link holds, read as a watching reads it, to a dump of its end. A link
@@ -224,17 +224,20 @@ int runReplayProgram(const std::vector<std::string_view>& arguments, std::istrea
     if (challenge && *challenge == "-" && (!script || *script == "-")) {
         return refuse(err, "the challenge's link or the script on standard input, not both");
     }
-    std::optional<replay::Recording> raced;
+    std::optional<replay::SharedPlay> raced;
     if (challenge) {
         const auto held = linkIn(*challenge, in, err);
         if (const auto* status = std::get_if<int>(&held)) {
             return *status;
         }
-        if (!(raced = recordingOfLink(std::get<std::string>(held), err))) {
+        if (!(raced = playOfLink(std::get<std::string>(held), err))) {
             return 2;
         }
+        // As the game races a day's play (replay::PlayDraws): on that day's draws, whose first
+        // are the ones the play drew.
+        day = raced->day;
     }
-    const replay::Recording* racedPlay = raced ? &*raced : nullptr;
+    const replay::Recording* racedPlay = raced && !raced->day ? &raced->recording : nullptr;
     if (link) {
         const auto held = linkIn(*link, in, err);
         if (const auto* status = std::get_if<int>(&held)) {

@@ -35,9 +35,11 @@ std::optional<Region> ShownForm::takeDamage(Size area) {
     }
     Region damage = changed ? damage_.take(form_.scene(), area) : Region{};
     // The ghost is drawn under everything, so where it was and where it is are drawn whole.
-    for (const std::optional<Ghost>& ghost : {ghostDrawn_, ghostNow}) {
-        if (ghost && ghostNow != ghostDrawn_) {
-            damage.add(pixelsOf(ghost->left, ghost->top, ghost->width, ghost->height));
+    if (ghostNow != ghostDrawn_) {
+        for (const std::optional<Ghost>& ghost : {ghostDrawn_, ghostNow}) {
+            if (ghost) {
+                damage.add(pixelsOf(ghost->left, ghost->top, ghost->width, ghost->height));
+            }
         }
     }
     ghostDrawn_ = ghostNow;

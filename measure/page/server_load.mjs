@@ -3,7 +3,7 @@
 // requests while 300 clients send half a request a byte at a time and connect again when cut
 // off, while 300 keep-alive clients hold their connections idle, and with the server's output
 // on a pipe whose reader has ended or that nobody reads. Run after tools/web.sh --build:
-//   node tests/web/server_load.mjs [SECONDS-PER-CASE]
+//   node measure/page/server_load.mjs [SECONDS-PER-CASE]
 import {spawn} from "node:child_process";
 import {once} from "node:events";
 import {mkdtemp, rm} from "node:fs/promises";

@@ -10,6 +10,7 @@ import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.m
 import {openAt, startPlay} from "./support/stopped_clock.mjs";
 import {share} from "./support/sharing.mjs";
 import {play} from "./support/steering.mjs";
+import {assertUncovered, controls} from "./support/layout.mjs";
 
 const replayTool = process.env.LAPKOR_REPLAY;
 
@@ -166,10 +167,6 @@ test("at a pixel ratio of 2 the ghost is an outline two device pixels wide", asy
     }
 });
 
-// Where two boxes of the page, {x, y, width, height}, share any area.
-const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width &&
-                          a.y < b.y + b.height && b.y < a.y + a.height;
-
 test("on a phone either way up, the race's result covers neither the play field nor a control",
      async () => {
          const {page: friend} = await startPlay(browser, server.url);
@@ -189,24 +186,12 @@ test("on a phone either way up, the race's result covers neither the play field 
                  await page.tap("#box-ok");
                  await waitForPlayStarted(page);
                  await play(page, () => page.isVisible("#race-result"), false, 60_000);
-                 const {result, field, controls} = await page.evaluate(() => {
-                     const box = (element) => {
-                         const {x, y, width, height} = element.getBoundingClientRect();
-                         return {x, y, width, height, id: element.id};
-                     };
-                     const result = document.getElementById("race-result");
-                     const window = box(document.getElementById("lapkor"));
-                     // The play field is the window's left 53 %, up to the panel's border.
-                     const field = {...window, width: window.width * 0.53};
-                     const controls = [...document.querySelectorAll("button")]
-                         .filter((button) => button.checkVisibility() && !result.contains(button))
-                         .map(box);
-                     return {result: box(result), field, controls};
-                 });
-                 const where = `${width} × ${height}`;
-                 assert.equal(overlap(result, field), false, `${where}: over the field`);
-                 assert.deepEqual(controls.filter((control) => overlap(result, control)).map(({id}) => id),
-                                  [], `${where}: over a control`);
+                 const [result, window] = await page.evaluate(() => ["race-result", "lapkor"].map(
+                     (id) => document.getElementById(id).getBoundingClientRect().toJSON()));
+                 // The play field is the window's left 53 %, up to the panel's border.
+                 const field = {...window, right: window.left + window.width * 0.53};
+                 const others = (await controls(page)).filter(({what}) => what !== "share-challenge");
+                 assertUncovered(result, others, field, `${width} × ${height}: the result`);
                  assert.deepEqual(messages, []);
              } finally {
                  await phone.close();

@@ -8,6 +8,7 @@ import {readFile} from "node:fs/promises";
 import {serveSite, launchChromium, waitForPlayStarted} from "./support/harness.mjs";
 import {play} from "./support/steering.mjs";
 import {startPhonePlay} from "./support/stopped_clock.mjs";
+import {assertUncovered, controls} from "./support/layout.mjs";
 
 let server;
 before(async () => {
@@ -22,18 +23,6 @@ const uprightPlay = () => startPhonePlay(server.url, {width: 412, height: 915});
 
 const phones = [{name: "upright", width: 412, height: 915},
                 {name: "sideways", width: 915, height: 412}];
-
-// Every control the page shows and the texts in them, with their boxes.
-const controls = (page) => page.evaluate(() => {
-    const shown = (element) => element.getClientRects().length > 0;
-    return [...document.querySelectorAll("button")].filter(shown).map((button) => {
-        const box = button.getBoundingClientRect();
-        const range = document.createRange();
-        range.selectNodeContents(button);
-        const text = range.getBoundingClientRect();
-        return {what: button.id || button.dataset.key, box: box.toJSON(), text: text.toJSON()};
-    });
-});
 
 function assertFingerSized(found, where) {
     assert.ok(found.length > 0, where);
@@ -53,15 +42,6 @@ function assertFingerSized(found, where) {
 
 const canvasBox = (page) => page.evaluate(() => document.getElementById("lapkor").getBoundingClientRect().toJSON());
 const noteBox = () => document.getElementById("recording-notice").getBoundingClientRect().toJSON();
-
-// `box` overlaps neither the window nor any control.
-function assertUncovered(box, found, window, what) {
-    const apart = (a, b) => a.left >= b.right || b.left >= a.right || a.top >= b.bottom || b.top >= a.bottom;
-    assert.ok(apart(box, window), `${what} covers the window`);
-    for (const control of found) {
-        assert.ok(apart(box, control.box), `${what} covers ${control.what}`);
-    }
-}
 
 describe("every control is a finger's size and 8 px from the next", () => {
     for (const screen of [...phones, {name: "on a desktop", width: 1280, height: 800, desktop: true}]) {

@@ -130,6 +130,10 @@ test("the challenge of the day gives the day's drops, its link says its day, a f
          const played = columns(dumped(["--link", shared.url]));
          assert.ok(played.length >= 5, `${played.length} drops`);
          assert.deepEqual(played, day.slice(0, played.length));
+         // Raced, a day's play goes on with the day's drops once its own are used up.
+         const racedDay = "load\nadvance 20000\ndump\n";
+         assert.deepEqual(columns(dumped(["--challenge", shared.url], racedDay)),
+                          columns(dumped(["--day", "1970-01-01"], racedDay)));
          assert.deepEqual(messages, []);
          await page.close();
 
